@@ -1,0 +1,97 @@
+// DOS services over the Linux file system. The directory the program starts in is
+// drive C:'s root; DOS names are resolved one component at a time,
+// case-insensitively, with "\" (or "/") as separator; ".." never climbs above the
+// root and no drive but C: exists, so no DOS name reaches outside the home.
+// Every call returns 0 or a DOS error code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+using DosHandle = std::uint16_t;
+
+// DOS error codes the services return.
+enum DosError : std::uint16_t {
+  kDosOk = 0,
+  kDosInvalidFunction = 1,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosInvalidHandle = 6,
+  kDosInvalidDrive = 15,
+  kDosWriteProtected = 19,  // read-only file system
+  kDosGeneralFailure = 31,
+  kDosFileExists = 80,
+};
+
+// File attribute bits.
+constexpr std::uint16_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
+                        kAttrVolume = 0x08, kAttrDirectory = 0x10, kAttrArchive = 0x20;
+
+// Open access modes (low bits of AL); sharing bits are accepted and ignored.
+constexpr std::uint8_t kOpenRead = 0, kOpenWrite = 1, kOpenReadWrite = 2;
+
+// Seek origins.
+constexpr std::uint8_t kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2;
+
+// The host directory that is C:\ (set by the program at start and by tests).
+void DosSetRoot(const std::string& host_dir);
+const std::string& DosRoot();
+
+std::uint16_t DosOpen(std::string_view name, std::uint8_t mode, DosHandle& handle);
+// Creates or truncates; the new name is used exactly as passed for the last
+// component (existing directories are matched case-insensitively).
+std::uint16_t DosCreate(std::string_view name, std::uint16_t attributes, DosHandle& handle);
+std::uint16_t DosRead(DosHandle handle, void* buffer, std::uint16_t count, std::uint16_t& done);
+// A write that stops early (disk full, file too large) returns 0 with done < count.
+std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count,
+                       std::uint16_t& done);
+std::uint16_t DosSeek(DosHandle handle, std::int32_t offset, std::uint8_t origin,
+                      std::uint32_t& position);
+std::uint16_t DosClose(DosHandle handle);
+std::uint16_t DosDuplicate(DosHandle handle, DosHandle& copy);  // function 45h
+std::uint16_t DosCommit(DosHandle handle);                       // function 68h
+
+struct DosFindData {
+  std::uint8_t attributes = 0;
+  std::uint16_t time = 0, date = 0;  // DOS packed forms
+  std::uint32_t size = 0;
+  std::string name;                  // as stored on the host
+};
+// Find first (function 4Eh): the pattern's last component may hold * and ?.
+// Normal files always match; hidden, system and directory entries only when their
+// bits are in the attributes asked for. 18 (no more files) when nothing matches.
+std::uint16_t DosFindFirst(std::string_view pattern, std::uint16_t attributes,
+                           DosFindData& found);
+std::uint16_t DosGetAttributes(std::string_view name, std::uint16_t& attributes);
+std::uint16_t DosMakeDir(std::string_view name);
+
+std::uint8_t DosCurrentDrive();  // 0 = A:, so 2 = C:
+// Current directory of a drive (0 = default, 3 = C:) without drive and leading "\".
+std::uint16_t DosCurrentDir(std::uint8_t drive, std::string& dir);
+// Full-path expansion: "C:\" + the path from the root, "." and ".." resolved,
+// upper case, "\" separators. Other drive letters are kept (and later fail).
+std::string DosFullPath(std::string_view name);
+
+struct DosVersionInfo {
+  std::uint8_t major = 6, minor = 22;
+};
+DosVersionInfo DosVersion();
+
+void DosGetDate(int& year, int& month, int& day, int& weekday);
+void DosGetTime(int& hour, int& minute, int& second, int& hundredths);
+// Country-dependent information (function 38h): the country code of the host
+// locale (LC_ALL, LC_TIME, then LANG). 0 and the code on success.
+std::uint16_t DosCountryCode(std::uint16_t& country);
+// The environment the program was started with; empty when the name is unset.
+std::string DosGetEnv(std::string_view name);
+
+// Closes every handle (power on, end of a test).
+void DosCloseAll();
+int DosOpenHandles();
+
+}  // namespace pc
