@@ -154,8 +154,10 @@ double ParseFieldReal(std::string_view text) {
 std::int32_t ParseFieldLong(std::string_view text) { return ParseInteger(TrimBlanks(text)); }
 
 std::int32_t ParseMemoBlock(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return ParseInteger(text);
+  // Trailing blanks are ignored too: a block number written left-aligned by
+  // another program must not read as 0, or the next rewrite would cut the record
+  // off its memo.
+  return ParseInteger(TrimBlanks(text));
 }
 
 std::string FixedText(double value, int decimals) {

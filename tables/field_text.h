@@ -17,7 +17,7 @@ double ParseFieldReal(std::string_view text);
 // The same for the 32-bit integer of a field without decimals: an optional sign
 // and digits only.
 std::int32_t ParseFieldLong(std::string_view text);
-// A memo field's block number: leading blanks ignored, then an integer.
+// A memo field's block number: an integer, blanks around it ignored.
 std::int32_t ParseMemoBlock(std::string_view text);
 
 // Fixed-point text with `decimals` digits after the point, rounded at the last one
