@@ -634,7 +634,7 @@ TEST_F(DbfFile, FlushBeforeDos330ClosesADuplicate) {
   pc::faults::Arm(DosCall::Close, 6);
   rezor::detail::FlushFileOn(t.file, old);
   ExpectError(219, "Unable to close duplicate file handle [FlushFile]");
-  pc::DosCloseAll();
+  rezor::CloseDbf(t);
 }
 
 TEST_F(DbfFile, StampHeaderReportsWithTheTextAsItStands) {
