@@ -343,6 +343,20 @@ TEST_F(DosDrive, CreateTruncatesAndCanMakeReadOnlyFiles) {
   EXPECT_FALSE(HostHas("DIR"));
 }
 
+// The read-only attribute is the file's, not the user's: root gets 5 as well.
+TEST_F(DosDrive, AReadOnlyFileIsNotWrittenByAnyone) {
+  Put("RO.DBF", "keep");
+  ASSERT_EQ(::chmod(Host("RO.DBF").c_str(), 0444), 0);
+  pc::DosHandle h = 0;
+  EXPECT_EQ(pc::DosOpen("RO.DBF", pc::kOpenWrite, h), pc::kDosAccessDenied);
+  EXPECT_EQ(pc::DosOpen("ro.dbf", pc::kOpenReadWrite, h), pc::kDosAccessDenied);
+  EXPECT_EQ(pc::DosCreate("RO.DBF", 0, h), pc::kDosAccessDenied);
+  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(Get("RO.DBF"), "keep");
+  ASSERT_EQ(pc::DosOpen("RO.DBF", pc::kOpenRead, h), 0);
+  EXPECT_EQ(ReadAll(h), "keep");
+}
+
 TEST_F(DosDrive, AccessModesAreEnforced) {
   Put("F.DAT", "data");
   pc::DosHandle r = 0, w = 0, rw = 0;
