@@ -418,15 +418,15 @@ void OpenDbf(DbfControl& control) {
 
 void GetDbfRecord(DbfControl& control, std::int32_t n) {
   ErrorNumber = 0;
-  const std::string name = control.name.str();
+  // Location texts are built only when they are needed: this is the hot path.
+  auto where = [&] { return "File:  " + control.name.str() + "  [GetDbfRecord]"; };
   if (n > control.record_count || n < 1) {
-    RaiseError(kErrRange, "Invalid record number = " + Decimal(n).substr(0, 6) + " (" + name +
-                              ")  [GetDbfRecord]");
+    RaiseError(kErrRange, "Invalid record number = " + Decimal(n).substr(0, 6) + " (" +
+                              control.name.str() + ")  [GetDbfRecord]");
     return;
   }
-  const std::string where = "File:  " + name + "  [GetDbfRecord]";
   if (!control.raw_record) {
-    RaiseError(kErrFileNotOpen, where);
+    RaiseError(kErrFileNotOpen, where());
     return;
   }
   control.at_end = control.at_start = false;
@@ -439,7 +439,7 @@ void GetDbfRecord(DbfControl& control, std::int32_t n) {
     if (e == 0 && got < control.record_length) e = kErrUnexpectedEof;
   }
   if (e != 0) {
-    RaiseError(e, where);
+    RaiseError(e, where());
     return;
   }
   control.record_number = n;
@@ -449,13 +449,13 @@ namespace {
 
 void PutRecord(DbfControl& control, std::int64_t n) {
   ErrorNumber = 0;
-  const std::string where = "File:  " + control.name.str() + " [Replace/Append/PutDbfRecord]";
+  auto where = [&] { return "File:  " + control.name.str() + " [Replace/Append/PutDbfRecord]"; };
   if (n < 1) {
-    RaiseError(kErrRange, where);
+    RaiseError(kErrRange, where());
     return;
   }
   if (!control.raw_record) {
-    RaiseError(kErrFileNotOpen, where);
+    RaiseError(kErrFileNotOpen, where());
     return;
   }
   const bool append = n > control.record_count;
@@ -493,7 +493,7 @@ void PutRecord(DbfControl& control, std::int64_t n) {
       FlushFile(control.file);
     }
   }
-  if (e != 0) RaiseError(e, where);
+  if (e != 0) RaiseError(e, where());
 }
 
 }  // namespace
