@@ -74,9 +74,9 @@ struct Record {
 static_assert(sizeof(Record) == 53);
 
 // Records per second of each side, for the ratios.
-double g_rate[2][3] = {};  // [quintaro, shapelib][append, read, rewrite]
+double g_rate[2][4] = {};  // [quintaro, shapelib][append, read, rewrite, replace only]
 enum Side { kOurs = 0, kShapelib = 1 };
-enum Op { kAppend = 0, kRead = 1, kRewrite = 2 };
+enum Op { kAppend = 0, kRead = 1, kRewrite = 2, kReplaceOnly = 3 };
 
 pc::ScriptedHost* g_host = nullptr;
 
@@ -188,6 +188,30 @@ void BM_Quintaro_Rewrite(benchmark::State& state) {
   }
 }
 
+// Replace alone, the record made current by its number (the control block is
+// plain data): one write per record, for comparison with the read-modify-write.
+void BM_Quintaro_ReplaceOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    StartMachine();
+    Record r{};
+    rezor::USE("Q.DBF", &r, sizeof r);
+    rezor::WorkArea& area = *rezor::CurrentWorkArea();
+    g_seeks = g_transfers = 0;
+    const double t0 = Now();
+    for (std::int32_t n = 1; n <= g_records; ++n) {
+      area.table.record_number = n;
+      r.name = Name(n) + "+";
+      r.num = rezor::DoubleToReal48(Value(n) + 2);
+      rezor::Replace();
+    }
+    const double t1 = Now();
+    ReportDos(state, g_seeks, g_transfers);
+    rezor::USE("", nullptr, 0);
+    if (rezor::ErrorNumber != 0) state.SkipWithError("engine error");
+    Report(state, kOurs, kReplaceOnly, t1 - t0);
+  }
+}
+
 // ---- shapelib ------------------------------------------------------------------
 
 std::string ShpPath() { return g_dir + "/S.DBF"; }
@@ -242,10 +266,11 @@ void BM_Shapelib_Rewrite(benchmark::State& state) {
 void BM_Ratios(benchmark::State& state) {
   for (auto _ : state) {
   }
-  const char* names[] = {"append", "read", "rewrite"};
-  for (int op = 0; op < 3; ++op) {
-    if (g_rate[kShapelib][op] > 0) {
-      state.counters[std::string(names[op]) + " x shapelib"] = g_rate[kOurs][op] / g_rate[kShapelib][op];
+  const char* names[] = {"append", "read", "rewrite", "replace-only"};
+  for (int op = 0; op < 4; ++op) {
+    const double theirs = g_rate[kShapelib][op == kReplaceOnly ? kRewrite : op];
+    if (theirs > 0 && g_rate[kOurs][op] > 0) {
+      state.counters[std::string(names[op]) + " x shapelib"] = g_rate[kOurs][op] / theirs;
     }
   }
 }
@@ -256,6 +281,7 @@ BENCHMARK(BM_Shapelib_Read)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Read)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapelib_Rewrite)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Rewrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_ReplaceOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratios)->Iterations(1);
 
 }  // namespace
