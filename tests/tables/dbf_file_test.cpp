@@ -436,9 +436,18 @@ TEST_F(DbfFile, FailuresToOpen) {
   ExpectError(5, "Failure to open DIR.DBF [OpenDbf]");
 
   Create("T", {{"A", 'C', 1, 0}});
-  pc::faults::Arm(DosCall::Open, pc::kDosAccessDenied);  // as a read-only file would answer
+  // A read-only table cannot be opened for reading and writing (the DOS layer
+  // refuses it to every user, root included).
+  std::filesystem::permissions(HostPath("T.DBF"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
   Open("T");
   ExpectError(5, "Failure to open T.DBF [OpenDbf]");
+  std::filesystem::permissions(HostPath("T.DBF"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  pc::faults::Arm(DosCall::Open, 4);  // too many open files
+  Open("T");
+  ExpectError(4, "Failure to open T.DBF [OpenDbf]");
 
   pc::faults::Arm(DosCall::Read, 30);
   Open("T");
