@@ -114,6 +114,23 @@ TEST_F(CountryTest, FailedDosCallLeavesOnlyTheCountryVariable) {
   EXPECT_EQ(rezor::DateFormat, 4);
 }
 
+TEST_F(CountryTest, StartupReadsTheCountryAndLeavesTheLettersToTheFormsLayer) {
+  ::setenv("LANG", "de_DE.UTF-8", 1);
+  rezor::SetDateFormat(8);
+  rezor::CenturyOn = true;
+  rezor::ErrorsStartup();
+  EXPECT_EQ(rezor::DateFormat, 5);
+  // SetDateFormat is the forms layer's start-up; until it runs, format 0's settings.
+  EXPECT_EQ(rezor::DecimalPoint, '.');
+  EXPECT_EQ(rezor::YesNoLetters[true], 'Y');
+  EXPECT_FALSE(rezor::CenturyOn);
+  rezor::SetDateFormat(rezor::DateFormat);
+  EXPECT_EQ(rezor::DecimalPoint, ',');
+  EXPECT_EQ(rezor::ThousandsSeparator, '.');
+  EXPECT_EQ(rezor::YesNoLetters[false], 'N');
+  EXPECT_EQ(rezor::YesNoLetters[true], 'J');
+}
+
 TEST(CountryFormats, CountryCodeToFormatCode) {
   struct Case {
     std::uint16_t country;
