@@ -4,6 +4,7 @@
 #include "app/startup.h"
 
 #include "dates/dates.h"
+#include "errors/errors.h"
 #include "platform/exit_chain.h"
 #include "platform/text_layer.h"
 #include "printer/printer.h"
@@ -23,6 +24,7 @@ void StartLayers() {
   rezor::KeyboardReset();
   rezor::TextAttribute = pc::TextAttr;
   // 2: error reporting and environment (mouse reset, country, work area 1, century).
+  rezor::ErrorsStartup();
   // 3: window stack: the area-copy context.
   rezor::AreaCopyStartup();
   // 4: data-entry forms: the text-output context and the start-up cursor.
