@@ -14,6 +14,7 @@
 #include "screen/video.h"
 #include "screen/windows.h"
 #include "tests/support/machine_test.h"
+#include "tests/screen/layer_setup.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ class BoxesTest : public testing_support::StartedTest {
  protected:
   void SetUp() override {
     StartedTest::SetUp();
-    rezor::MouseStartup();
-    rezor::WindowsStartup();
+    testing_support::StartMouseLayer();
     FillBackground();
   }
 };
@@ -278,8 +278,7 @@ class AnimationTest : public testing_support::MachineTest {
     pc::SetHost(&recorder);
     PowerOnAgain(false);
     quintaro::StartLayers();
-    rezor::MouseStartup();
-    rezor::WindowsStartup();
+    testing_support::StartMouseLayer();
   }
   FrameRecorder recorder;
 };

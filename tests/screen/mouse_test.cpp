@@ -18,6 +18,7 @@
 #include "screen/text_output.h"
 #include "screen/video.h"
 #include "tests/support/machine_test.h"
+#include "tests/screen/layer_setup.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class MouseTest : public testing_support::StartedTest {
  protected:
   void SetUp() override {
     StartedTest::SetUp();
-    rezor::MouseStartup();
+    testing_support::StartMouseLayer();
   }
 
   // Every event WaitInput delivers until the script runs out.
@@ -529,7 +530,7 @@ class NoMouseTest : public testing_support::MachineTest {
     host.set_mouse_available(false);
     PowerOnAgain(false);
     quintaro::StartLayers();
-    rezor::MouseStartup();
+    testing_support::StartMouseLayer();
   }
 };
 

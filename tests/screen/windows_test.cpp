@@ -15,6 +15,7 @@
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "tests/support/machine_test.h"
+#include "tests/screen/layer_setup.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ class WindowsTest : public testing_support::StartedTest {
  protected:
   void SetUp() override {
     StartedTest::SetUp();
-    rezor::MouseStartup();
-    rezor::WindowsStartup();
+    testing_support::StartMouseLayer();
     // Every cell different from its neighbours, so a shifted copy shows.
     for (int row = 1; row <= 25; ++row)
       for (int col = 1; col <= 80; ++col) {
