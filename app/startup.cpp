@@ -8,8 +8,11 @@
 #include "platform/exit_chain.h"
 #include "platform/text_layer.h"
 #include "printer/printer.h"
+#include "screen/colors.h"
 #include "screen/keyboard.h"
+#include "screen/mouse.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 
 namespace quintaro {
 namespace {
@@ -22,11 +25,13 @@ void StartLayers() {
   pc::TextLayerStartup();
   rezor::VideoStateReset();
   rezor::KeyboardReset();
-  rezor::TextAttribute = pc::TextAttr;
+  rezor::ColorsStartup();
   // 2: error reporting and environment (mouse reset, country, work area 1, century).
+  rezor::MouseStartup();
+  pc::RegisterExitStep(rezor::MouseExit);
   rezor::ErrorsStartup();
-  // 3: window stack: the area-copy context.
-  rezor::AreaCopyStartup();
+  // 3: window stack and its area-copy context.
+  rezor::WindowsStartup();
   // 4: data-entry forms: the text-output context and the start-up cursor.
   rezor::TextOutputStartup();
   pc::RegisterExitStep(FormsExit);

@@ -144,7 +144,8 @@ TEST_F(WindowsTest, ErrorsHaltWithTheirNumbers) {
   EXPECT_EQ(RunToEnd([] { rezor::PopWindow(); }), 218);
   pc::SetHeapBudget(64);
   EXPECT_EQ(RunToEnd([] { rezor::PushWindow(1, 1, 80, 25); }), 217);
-  EXPECT_EQ(rezor::ErrorWhere, "Insufficient Memory  [PushWindow/FillWindow]");
+  // The halt screen names the place on its fourth row (and empties ErrorWhere).
+  EXPECT_EQ(host.RowText(4).substr(0, 44), "Insufficient Memory  [PushWindow/FillWindow]");
 }
 
 TEST_F(WindowsTest, TheStackDepthIsLimitedOnlyByMemory) {
