@@ -17,7 +17,8 @@
 // - Hidden: host names beginning with "."; system: anything that is neither a file
 //   nor a directory (devices, pipes, sockets), which DOS calls cannot open.
 // - Read-only: no write bit for the caller's class (owner, group or other) in the
-//   mode, whoever the caller is, so root sees a 0444 file as read-only as DOS would.
+//   mode, whoever the caller is, so root sees a 0444 file as read-only as DOS would,
+//   and, as under DOS, such a file is not opened for writing nor re-created.
 // - The root has no directory entry: its attributes cannot be read (3).
 // - Device names (CON, NUL, ...) are ordinary names, and names are not cut to 8.3.
 #include "platform/dos.h"
@@ -366,6 +367,8 @@ std::uint16_t DosOpen(std::string_view name, std::uint8_t mode, DosHandle& handl
   if (const std::uint16_t e = Resolve(name, found, kDosFileNotFound)) return e;
   if (!found.exists) return kDosFileNotFound;
   if (found.is_root || !S_ISREG(found.st.st_mode)) return kDosAccessDenied;
+  // DOS refuses to write a read-only file to anyone; the host would let root.
+  if (access != kOpenRead && ReadOnlyByMode(found.st)) return kDosAccessDenied;
   const int slot = FreeSlot();
   if (slot < 0) return kDosTooManyOpenFiles;
   int fd = -1;
@@ -381,6 +384,7 @@ std::uint16_t DosCreate(std::string_view name, std::uint16_t attributes, DosHand
   Found found;
   if (const std::uint16_t e = Resolve(name, found, kDosPathNotFound)) return e;
   if (found.is_root || (found.exists && !S_ISREG(found.st.st_mode))) return kDosAccessDenied;
+  if (found.exists && ReadOnlyByMode(found.st)) return kDosAccessDenied;
   const int slot = FreeSlot();
   if (slot < 0) return kDosTooManyOpenFiles;
   int fd = -1;

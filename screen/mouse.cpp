@@ -244,11 +244,25 @@ void ProcessMouseEvent() {
   PreviousMiddle = c.buttons & kButtonMiddle;
 }
 
+namespace {
+
+bool CapturePending() {
+  return MousePresent && (g_capture.load(std::memory_order_acquire) & kCapturePending);
+}
+
+bool HitPending() { return MousePresent && PendingEvent.region_code != 0; }
+
+}  // namespace
+
 bool InputReady() {
-  if (MousePresent && (g_capture.load(std::memory_order_acquire) & kCapturePending))
-    ProcessMouseEvent();
-  if (MousePresent && PendingEvent.region_code != 0) return true;
-  return KeyReady();
+  if (CapturePending()) ProcessMouseEvent();
+  if (HitPending()) return true;
+  bool key = KeyReady();
+  // The keyboard poll may hand the driver a report along with the keys of the same
+  // read; it is taken now, before a key read can let a later report overwrite it,
+  // and a hit in it comes before those keys as it came before them.
+  if (CapturePending()) ProcessMouseEvent();
+  return HitPending() || key;
 }
 
 void WaitInput(InputEvent& event) {

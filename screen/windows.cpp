@@ -111,7 +111,10 @@ void PopWindow() {
 }
 
 void WindowsStartup() {
-  // Leftovers of an earlier run of the start-up go back to the heap unrestored.
+  // Leftovers of an earlier run of the start-up go back to the heap unrestored,
+  // with an entry a halt left half made.
+  pc::Delete(g_entry_in_progress);
+  g_entry_in_progress = nullptr;
   while (WindowStack) {
     SavedWindow* entry = WindowStack;
     WindowStack = entry->link;

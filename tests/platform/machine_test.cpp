@@ -232,3 +232,27 @@ TEST_F(MachineTest, MousePointerFlipsTheAttributeWhileShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MachineTest, InputKeepsItsOrderAcrossKeysAndMouseReports) {
+  ASSERT_EQ(pc::MouseReset(), 0xFFFF);
+  pc::MouseHandler h = Handler;
+  std::uint16_t mask = 0x7F;
+  pc::MouseSwapHandler(h, mask);
+  g_calls = 0;
+  host.Type("a");
+  host.Click(5, 5);
+  host.Type("b");
+  pc::PumpInput();
+  EXPECT_EQ(g_calls, 0);  // the press waits behind the key typed before it
+  EXPECT_EQ(pc::ReadKey(), 'a');
+  EXPECT_EQ(g_calls, 1);  // reading the key let the press through
+  EXPECT_EQ(pc::BiosKeyCount(), 0);  // and "b" waits behind the release
+  pc::PumpInput();
+  EXPECT_EQ(g_calls, 2);
+  EXPECT_EQ(g_mask, pc::kLeftUp);
+  EXPECT_EQ(pc::ReadKey(), 'b');
+}
+
+}  // namespace
