@@ -67,14 +67,9 @@ class MessageBoxTest : public ::testing::Test {
     StartLayers();
   }
 
-  // The layers under the message box in their start-up order, then its own.
+  // The program's layers in their start-up order; the message box is order 7.
   static void StartLayers() {
     quintaro::StartLayers();
-    rezor::ErrorsStartup();
-    rezor::MouseStartup();
-    rezor::CountryReset();
-    rezor::ColorsStartup();
-    rezor::WindowsStartup();
     rezor::MessageBoxStartup();
   }
 
