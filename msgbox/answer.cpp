@@ -34,10 +34,10 @@ std::string LabelPart(const ButtonRow& b, int k) {
 void PaintButton(const ButtonRow& b, int k, int column, int row, bool selected) {
   const ButtonEntry& e = b.entries[static_cast<std::size_t>(k - 1)];
   PushColors();
-  SetNormalColors(selected ? SelectedButtonColors : ButtonColors);
+  SetBoxNormalColors(selected ? SelectedButtonColors : ButtonColors);
   WriteAt(column + e.start - 1, row, LabelPart(b, k));
   if (RaisedButtons) {
-    SetNormalColors({0, MessageTextColors.background});
+    SetBoxNormalColors({0, MessageTextColors.background});
     const std::string below(1, selected ? kShadowBelow : ' ');
     for (int c = column + e.start; c <= column + e.start + e.width - 3; ++c) WriteAt(c, row + 1, below);
     WriteAt(column + e.start + e.width - 3, row, std::string(1, selected ? kShadowRight : ' '));
@@ -48,7 +48,7 @@ void PaintButton(const ButtonRow& b, int k, int column, int row, bool selected) 
 enum class ButtonEvent { Nothing, Next, Previous, Enter, Chosen, Cancel };
 
 ButtonEvent ReadButtonEvent(const ButtonRow& b, int column, int row, int& selected, int& previous,
-                            std::uint8_t& chosen, const Timeout& timeout) {
+                            std::uint8_t& chosen, const BoxTimeout& timeout) {
   bool ready;
   while (!(ready = InputReady()) && !timeout.Expired()) {
   }
@@ -98,9 +98,9 @@ ButtonEvent ReadButtonEvent(const ButtonRow& b, int column, int row, int& select
 
 }  // namespace
 
-bool Timeout::Expired() const { return on && DeadlineExpired(pc::TimerTicks(), deadline); }
+bool BoxTimeout::Expired() const { return on && DeadlineExpired(pc::TimerTicks(), deadline); }
 
-void SetNormalColors(ColorPair pair) {
+void SetBoxNormalColors(ColorPair pair) {
   const std::uint8_t enhanced = EnhancedColor;
   SetColors(pair.foreground, pair.background, enhanced & 0x0F, enhanced >> 4);
   EnhancedColor = enhanced;
@@ -108,7 +108,7 @@ void SetNormalColors(ColorPair pair) {
 
 void DrawButtons(const ButtonRow& b, int column, int row) {
   PushColors();
-  SetNormalColors(ButtonColors);
+  SetBoxNormalColors(ButtonColors);
   for (int k = 1; k <= b.count; ++k) {
     const ButtonEntry& e = b.entries[static_cast<std::size_t>(k - 1)];
     WriteAt(column + e.start - 1, row, LabelPart(b, k));
@@ -120,7 +120,7 @@ void DrawButtons(const ButtonRow& b, int column, int row) {
   PopColors();
 }
 
-std::uint8_t ChooseButton(const ButtonRow& b, int column, int row, const Timeout& timeout) {
+std::uint8_t ChooseButton(const ButtonRow& b, int column, int row, const BoxTimeout& timeout) {
   int selected = 1;
   const bool cursor_was_visible = IsCursorVisible();
   HideCursor();
@@ -155,7 +155,7 @@ std::uint8_t ChooseButton(const ButtonRow& b, int column, int row, const Timeout
 }
 
 std::uint8_t WaitForKey(std::string_view options, int prompt_column, int prompt_row,
-                        const Timeout& timeout) {
+                        const BoxTimeout& timeout) {
   const bool scrolls = options == MbAnyKeyScroll;
   const bool any_key = options.empty() || IsAnyKeyGroup(options);
   const std::string accepted = AcceptedKeys(options, DateFormat);

@@ -11,25 +11,25 @@
 
 namespace rezor {
 
-struct Timeout {
+struct BoxTimeout {
   bool on = false;
   std::uint32_t deadline = 0;
   bool Expired() const;  // reads the tick count only when on
 };
 
 // SetColors with the pair as normal colour; EnhancedColor keeps its exact byte.
-void SetNormalColors(ColorPair pair);
+void SetBoxNormalColors(ColorPair pair);
 
 // The row at column, row: each button's label part in ButtonColors and its mouse
 // region (key code minus the button's number, left down or released).
 void DrawButtons(const ButtonRow& buttons, int column, int row);
 // The hot key chosen (Enter, a hot key, a left release on a button), or 27 (Esc,
 // a right release in the box, the time-out).
-std::uint8_t ChooseButton(const ButtonRow& buttons, int column, int row, const Timeout& timeout);
+std::uint8_t ChooseButton(const ButtonRow& buttons, int column, int row, const BoxTimeout& timeout);
 // The key that ended the wait: the character, an extended key's scan code + 128,
 // 32 for a release in the box, 0 for the time-out. Mode 3 scrolls the prompt at
 // prompt_column, prompt_row.
 std::uint8_t WaitForKey(std::string_view options, int prompt_column, int prompt_row,
-                        const Timeout& timeout);
+                        const BoxTimeout& timeout);
 
 }  // namespace rezor

@@ -202,7 +202,7 @@ std::uint8_t MessageBox(std::string_view message, std::string_view options) {
 
   // 8-10. Colours, the saved area (box and shadow, kept on the screen), the box.
   PushColors();
-  SetNormalColors(MessageFrameColors);
+  SetBoxNormalColors(MessageFrameColors);
   PushWindow(static_cast<std::uint8_t>(box_left), static_cast<std::uint8_t>(top),
              static_cast<std::uint8_t>(std::min(L + W + 3, kScreenColumns)),
              static_cast<std::uint8_t>(std::min(B + 1, rows)));
@@ -228,7 +228,7 @@ std::uint8_t MessageBox(std::string_view message, std::string_view options) {
   // 13-14. Interior.
   for (int row = top + 1; row <= B - 1; ++row)
     PaintAttr(L - 1, row, W + 2, MessageTextColors.foreground, MessageTextColors.background);
-  SetNormalColors(MessageTextColors);
+  SetBoxNormalColors(MessageTextColors);
 
   // 15. Lines. Text stays inside the interior: a line whose colour codes are shown
   // or shift it is cut at the interior's edge rather than written over the frame.
@@ -271,7 +271,7 @@ std::uint8_t MessageBox(std::string_view message, std::string_view options) {
   }
 
   // 18. The deadline counts from here.
-  Timeout timeout;
+  BoxTimeout timeout;
   if (msg.timeout_on) {
     timeout.on = true;
     timeout.deadline = Deadline(pc::TimerTicks(), msg.timeout_seconds);
