@@ -328,6 +328,12 @@ TEST_F(MessageBoxTest, ANewBoxClosesOnlyTheLastOneLeftOpen) {
   EXPECT_EQ(rezor::OpenMessages, 1);
   rezor::CloseMessage();
   EXPECT_EQ(Screen(), before);
+
+  // The closing comes before the message is looked at: an empty one closes too.
+  rezor::MessageBox("First", rezor::MbNoWait);
+  EXPECT_EQ(rezor::MessageBox("", ""), 0);
+  EXPECT_EQ(rezor::OpenMessages, 0);
+  EXPECT_EQ(Screen(), before);
 }
 
 TEST_F(MessageBoxTest, ColourCodesOpenAndCloseLevelsAcrossLines) {
