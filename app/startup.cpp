@@ -5,6 +5,7 @@
 
 #include "dates/dates.h"
 #include "errors/errors.h"
+#include "msgbox/message_box.h"
 #include "platform/exit_chain.h"
 #include "platform/text_layer.h"
 #include "printer/printer.h"
@@ -37,7 +38,9 @@ void StartLayers() {
   pc::RegisterExitStep(FormsExit);
   // 5: printer output.
   rezor::PrinterStartup();
-  // 6: table engine. 7: message box.
+  // 6: table engine.
+  // 7: message box.
+  rezor::MessageBoxStartup();
   // 8: date utilities.
   rezor::DatesStartup();
 }
