@@ -256,3 +256,22 @@ TEST_F(MachineTest, InputKeepsItsOrderAcrossKeysAndMouseReports) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextColours, SetForegroundAndBackground) {
+  struct Case {
+    std::uint8_t before;
+    int fg, bg;  // -1: not set
+    std::uint8_t after;
+  } cases[] = {{0x07, 4, -1, 0x04}, {0x17, 20, -1, 0x94}, {0x94, 4, -1, 0x14},
+               {0x07, -1, 15, 0x77}, {0x8E, -1, 1, 0x9E}, {0x70, 14, 15, 0x7E}};
+  for (const Case& c : cases) {
+    pc::TextAttr = c.before;
+    if (c.fg >= 0) pc::TextColor(static_cast<unsigned>(c.fg));
+    if (c.bg >= 0) pc::TextBackground(static_cast<unsigned>(c.bg));
+    EXPECT_EQ(pc::TextAttr, c.after) << int(c.before) << " " << c.fg << " " << c.bg;
+  }
+}
+
+}  // namespace
