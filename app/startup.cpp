@@ -3,8 +3,10 @@
 // layer's own routine is called at that point, so the observable order is exact.
 #include "app/startup.h"
 
+#include "dates/dates.h"
 #include "platform/exit_chain.h"
 #include "platform/text_layer.h"
+#include "printer/printer.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 
@@ -26,7 +28,11 @@ void StartLayers() {
   // 4: data-entry forms: the text-output context and the start-up cursor.
   rezor::TextOutputStartup();
   pc::RegisterExitStep(FormsExit);
-  // 5: printer output. 6: table engine. 7: message box. 8: date utilities.
+  // 5: printer output.
+  rezor::PrinterStartup();
+  // 6: table engine. 7: message box.
+  // 8: date utilities.
+  rezor::DatesStartup();
 }
 
 }  // namespace quintaro
