@@ -3,6 +3,7 @@
 
 #include "errors/country.h"
 #include "errors/errors.h"
+#include "forms/edit_buffer.h"
 #include "forms/get_table.h"
 #include "forms/picture.h"
 #include "forms/settings.h"
@@ -33,7 +34,8 @@ void FormsStartup() {
 
   ReleaseAllLevels();
   FormSettingsReset();
-  TemplateChars = "!#9ALXYax";
+  FixTemplateChars();  // the custom character's set is empty again
+  EditBuffer = EditText{};
   SGHotKeys.fill(nullptr);
   LevelBuffers.fill(nullptr);
   GetLevel = 1;
