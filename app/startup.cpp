@@ -5,6 +5,7 @@
 
 #include "dates/dates.h"
 #include "errors/errors.h"
+#include "forms/forms_startup.h"
 #include "msgbox/message_box.h"
 #include "platform/exit_chain.h"
 #include "platform/text_layer.h"
@@ -16,11 +17,6 @@
 #include "screen/windows.h"
 
 namespace quintaro {
-namespace {
-// 4: until the forms layer exists, its part of the text-output context.
-void FormsExit() { rezor::SetCursorShape(rezor::StartupCursor); }
-}  // namespace
-
 void StartLayers() {
   // 1: platform text layer.
   pc::TextLayerStartup();
@@ -33,9 +29,10 @@ void StartLayers() {
   rezor::ErrorsStartup();
   // 3: window stack and its area-copy context.
   rezor::WindowsStartup();
-  // 4: data-entry forms: the text-output context and the start-up cursor.
-  rezor::TextOutputStartup();
-  pc::RegisterExitStep(FormsExit);
+  // 4: data-entry forms: first GET level, country formats, the text-output
+  // context and cursor shapes; its exit step releases the levels and puts the
+  // start-up cursor back.
+  rezor::FormsStartup();
   // 5: printer output.
   rezor::PrinterStartup();
   // 6: table engine.

@@ -74,6 +74,7 @@ TEST_F(ColorsTest, GetColorsReadsTheAttributesBack) {
 }
 
 TEST_F(ColorsTest, PopRestoresAllFourBytesAsPushed) {
+  const std::size_t heap = pc::HeapInUse();  // what the started layers hold
   const ColorState before{0x1E, 0x3F, 0x5A, 0x42};
   Set(before);
   rezor::PushColors();
@@ -82,7 +83,7 @@ TEST_F(ColorsTest, PopRestoresAllFourBytesAsPushed) {
   rezor::PopColors();
   EXPECT_EQ(Current(), before);
   EXPECT_EQ(rezor::ColorStackDepth(), 0);
-  EXPECT_EQ(pc::HeapInUse(), 0u);  // the entry went back to the heap
+  EXPECT_EQ(pc::HeapInUse(), heap);  // the entry went back to the heap
 }
 
 TEST_F(ColorsTest, PopsComeBackInReverseOrderAndAFourthPopIsUnbalanced) {

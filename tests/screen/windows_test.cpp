@@ -52,6 +52,7 @@ class WindowsTest : public testing_support::StartedTest {
 };
 
 TEST_F(WindowsTest, PopRestoresEveryCellOfThePushedRectangle) {
+  const std::size_t heap = pc::HeapInUse();  // what the started layers hold
   struct Rect {
     int left, top, right, bottom;
   } rects[] = {{3, 10, 78, 15}, {1, 1, 80, 25}, {80, 25, 80, 25}, {1, 7, 1, 9}, {5, 3, 40, 3}};
@@ -71,7 +72,7 @@ TEST_F(WindowsTest, PopRestoresEveryCellOfThePushedRectangle) {
     EXPECT_EQ(Depth(), 0);
     EXPECT_TRUE(Screen() == before);
   }
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(pc::HeapInUse(), heap);
 }
 
 TEST_F(WindowsTest, NestedPushesArePoppedInReverseOrder) {
@@ -149,10 +150,11 @@ TEST_F(WindowsTest, ErrorsHaltWithTheirNumbers) {
 }
 
 TEST_F(WindowsTest, TheStackDepthIsLimitedOnlyByMemory) {
+  const std::size_t heap = pc::HeapInUse();  // what the started layers hold
   for (int i = 0; i < 100; ++i) rezor::PushWindow(1, 1, 80, 25);
   EXPECT_EQ(Depth(), 100);
   for (int i = 0; i < 100; ++i) rezor::PopWindow();
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(pc::HeapInUse(), heap);
 }
 
 // A rectangle reaching past the screen keeps the copy on the screen: the cells
