@@ -1,0 +1,9 @@
+// The set-up program's own flow after the layers have started.
+#pragma once
+
+namespace quintaro {
+
+// Runs the program to its end; never returns (the end goes through the exit chain).
+[[noreturn]] void RunProgram();
+
+}  // namespace quintaro

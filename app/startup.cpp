@@ -1,0 +1,32 @@
+// Start-up order. Where the system groups another layer's work under one step
+// (the error-and-environment step resets the mouse and selects work area 1), that
+// layer's own routine is called at that point, so the observable order is exact.
+#include "app/startup.h"
+
+#include "platform/exit_chain.h"
+#include "platform/text_layer.h"
+#include "screen/keyboard.h"
+#include "screen/video.h"
+
+namespace quintaro {
+namespace {
+// 4: until the forms layer exists, its part of the text-output context.
+void FormsExit() { rezor::SetCursorShape(rezor::StartupCursor); }
+}  // namespace
+
+void StartLayers() {
+  // 1: platform text layer.
+  pc::TextLayerStartup();
+  rezor::VideoStateReset();
+  rezor::KeyboardReset();
+  rezor::TextAttribute = pc::TextAttr;
+  // 2: error reporting and environment (mouse reset, country, work area 1, century).
+  // 3: window stack: the area-copy context.
+  rezor::AreaCopyStartup();
+  // 4: data-entry forms: the text-output context and the start-up cursor.
+  rezor::TextOutputStartup();
+  pc::RegisterExitStep(FormsExit);
+  // 5: printer output. 6: table engine. 7: message box. 8: date utilities.
+}
+
+}  // namespace quintaro

@@ -1,0 +1,5 @@
+// Placeholder until the DOS services land.
+#include "platform/faults.h"
+namespace pc::faults {
+void DisarmAll() {}
+}  // namespace pc::faults

@@ -1,0 +1,90 @@
+// The BIOS keyboard buffer and the platform keyboard layer above it. The host's
+// decoded keys wait in the machine's queue and refill the 16-key buffer as it
+// drains, so type-ahead and pastes are not lost.
+#include "platform/keyboard.h"
+
+#include <deque>
+
+#include "platform/exit_chain.h"
+#include "platform/keyboard_internal.h"
+#include "platform/machine.h"
+#include "platform/text_layer.h"
+
+namespace pc {
+namespace {
+std::deque<std::uint16_t> g_buffer;
+bool g_break = false;
+bool g_scan_pending = false;
+std::uint8_t g_scan = 0;
+}  // namespace
+
+bool BiosKeyBufferFull() { return static_cast<int>(g_buffer.size()) >= kBiosKeyBufferSize; }
+void BiosKeyPush(std::uint16_t key) { g_buffer.push_back(key); }
+
+std::optional<std::uint16_t> BiosKeyAvailable() {
+  if (g_buffer.empty()) PumpInput();
+  if (g_buffer.empty()) IdlePoll();
+  if (g_buffer.empty()) return std::nullopt;
+  return g_buffer.front();
+}
+
+std::uint16_t BiosReadKey() {
+  NoteActivity();
+  if (g_buffer.empty()) PumpInput();
+  while (g_buffer.empty()) WaitForAnyInput();
+  std::uint16_t key = g_buffer.front();
+  g_buffer.pop_front();
+  PumpInput();  // refill from the host's queue
+  return key;
+}
+
+int BiosKeyCount() { return static_cast<int>(g_buffer.size()); }
+
+void NoteCtrlBreak() {
+  g_break = true;
+  // The BIOS stores 0000h for Ctrl-Break, so a waiting reader wakes up.
+  if (!BiosKeyBufferFull()) g_buffer.push_back(0x0000);
+}
+
+bool CtrlBreakNoted() { return g_break; }
+
+bool KeyPressed() {
+  if (g_scan_pending || g_break) return true;
+  return BiosKeyAvailable().has_value() || g_break;
+}
+
+namespace {
+[[noreturn]] void HandleCtrlBreak() {
+  g_break = false;
+  g_scan_pending = false;
+  g_buffer.clear();
+  ConsoleWrite("^C\r\n");
+  Halt(255);
+}
+}  // namespace
+
+std::uint8_t ReadKey() {
+  if (g_break) HandleCtrlBreak();
+  if (g_scan_pending) {
+    g_scan_pending = false;
+    return g_scan;
+  }
+  std::uint16_t key = BiosReadKey();
+  if (g_break) HandleCtrlBreak();
+  if (key == 0x0000) return 3;
+  std::uint8_t ch = static_cast<std::uint8_t>(key & 0xFF);
+  if (ch == 0) {
+    g_scan = static_cast<std::uint8_t>(key >> 8);
+    g_scan_pending = true;
+  }
+  return ch;
+}
+
+void KeyboardPowerOn() {
+  g_buffer.clear();
+  g_break = false;
+  g_scan_pending = false;
+  g_scan = 0;
+}
+
+}  // namespace pc

@@ -1,0 +1,116 @@
+// The input pump and the idle rule. Host input waits in a queue; each poll moves
+// keys into the BIOS buffer while it has room and hands at most one mouse report
+// to the driver, so a press and a release that came in one read stay two events
+// for the toolkit's poll. An empty poll shows the frame; a repeated empty poll
+// with nothing else done in between waits for the host, so a program waiting at a
+// key uses no CPU. The wait is cut at the next timer tick only when the program
+// read the tick count since its previous empty poll (it may be timing something).
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/bios_internal.h"
+#include "platform/dos.h"
+#include "platform/exit_chain.h"
+#include "platform/faults.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
+#include "platform/machine_internal.h"
+#include "platform/mouse_driver.h"
+#include "platform/video.h"
+
+namespace pc {
+namespace {
+std::deque<InputItem> g_pending;
+bool g_idle = false;        // the last thing the program did was an empty poll
+bool g_timer_read = false;  // the tick count was read since the previous empty poll
+std::vector<std::uint8_t> g_shown;  // screen memory as last presented
+
+void Distribute() {
+  bool mouse_done = false;
+  while (!g_pending.empty()) {
+    const InputItem& item = g_pending.front();
+    if (item.kind == InputItem::Kind::Key) {
+      if (BiosKeyBufferFull()) break;
+      BiosKeyPush(item.key);
+    } else if (item.kind == InputItem::Kind::Break) {
+      NoteCtrlBreak();
+    } else {
+      if (mouse_done) break;
+      mouse_done = true;
+      g_idle = false;
+      MouseDeliver(item.buttons, item.x, item.y);
+    }
+    g_pending.pop_front();
+  }
+}
+
+// Shows the frame; true when screen memory changed since the last one shown.
+bool Present() {
+  Frame f;
+  f.rows = std::max(25, Bios().rows + 1);
+  f.cells = ActiveTextBuffer();
+  f.cursor_col = CursorColumn();
+  f.cursor_row = CursorRow();
+  f.cursor_shape = Bios().cursor_shape;
+  f.monochrome = VideoMode() == 7;
+  std::size_t bytes = static_cast<std::size_t>(f.rows) * kBytesPerRow;
+  bool changed = g_shown.size() != bytes || std::memcmp(g_shown.data(), f.cells, bytes) != 0;
+  if (changed) g_shown.assign(f.cells, f.cells + bytes);
+  CurrentHost().Present(f);
+  return changed;
+}
+}  // namespace
+
+void NoteActivity() { g_idle = false; }
+void NoteTimerRead() { g_timer_read = true; }
+void PresentFrame() { Present(); }
+
+void PumpInput() {
+  CurrentHost().WaitForInput(0, g_pending);
+  Distribute();
+}
+
+void IdlePoll() {
+  bool changed = Present();
+  if (!g_idle || changed) {
+    g_idle = true;
+    g_timer_read = false;
+    return;
+  }
+  std::int64_t timeout = g_timer_read ? MicrosToNextTick() : -1;
+  g_timer_read = false;
+  CurrentHost().WaitForInput(timeout, g_pending);
+  Distribute();
+}
+
+void WaitForAnyInput() {
+  Present();
+  CurrentHost().WaitForInput(-1, g_pending);
+  Distribute();
+}
+
+void PowerOn(const MachineOptions& options) {
+  g_pending.clear();
+  g_idle = false;
+  g_timer_read = false;
+  g_shown.clear();
+  BiosPowerOn();
+  VideoPowerOn(options.monochrome);
+  KeyboardPowerOn();
+  MouseDriverPowerOn(CurrentHost().MouseAvailable());
+  TextLayerPowerOn();
+  SpeakerPowerOn();
+  SetHeapBudget(kDefaultHeapBytes);
+  ClearExitSteps();
+  DosCloseAll();
+  faults::DisarmAll();
+}
+
+}  // namespace pc

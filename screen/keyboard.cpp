@@ -1,0 +1,22 @@
+// Keyboard input over the platform keyboard layer.
+#include "screen/keyboard.h"
+
+#include "platform/keyboard.h"
+
+namespace rezor {
+
+bool ExtendedPending = false;
+
+bool KeyReady() { return ExtendedPending || pc::KeyPressed(); }
+
+std::uint8_t WaitKey() {
+  while (!KeyReady()) {
+  }
+  std::uint8_t byte = pc::ReadKey();
+  ExtendedPending = byte == 0;
+  return byte;
+}
+
+void KeyboardReset() { ExtendedPending = false; }
+
+}  // namespace rezor

@@ -1,0 +1,234 @@
+// The emulated PC's own services: heap budget, exit chain, timer, idle rule,
+// console output, BIOS answers, mouse driver.
+#include "platform/bios.h"
+#include "platform/exit_chain.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/text_layer.h"
+#include "platform/video.h"
+#include "tests/support/machine_test.h"
+
+namespace {
+
+using testing_support::MachineTest;
+
+TEST_F(MachineTest, HeapBudgetCountsBlocksInGranules) {
+  pc::SetHeapBudget(64);
+  EXPECT_EQ(pc::MaxAvail(), 64u);
+  void* a = pc::GetMem(10);  // 16 bytes
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(pc::MaxAvail(), 48u);
+  EXPECT_EQ(pc::GetMem(49), nullptr);
+  void* b = pc::GetMem(48);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(pc::MaxAvail(), 0u);
+  pc::FreeMem(a, 10);
+  EXPECT_EQ(pc::MaxAvail(), 16u);
+  pc::FreeMem(b, 48);
+  EXPECT_EQ(pc::MemAvail(), 64u);
+}
+
+TEST_F(MachineTest, HeapNewRefusesWhatDoesNotFit) {
+  struct Big {
+    char bytes[100];
+  };
+  pc::SetHeapBudget(96);
+  EXPECT_EQ(pc::New<Big>(), nullptr);
+  pc::SetHeapBudget(104);
+  Big* b = pc::New<Big>();
+  ASSERT_NE(b, nullptr);
+  pc::Delete(b);
+  EXPECT_EQ(pc::HeapInUse(), 0u);
+}
+
+std::string g_trace;
+void One() { g_trace += "1"; }
+void Two() { g_trace += "2"; }
+void HaltsWith7() {
+  g_trace += "H";
+  pc::Halt(7);
+}
+
+TEST_F(MachineTest, ExitStepsRunNewestFirst) {
+  g_trace.clear();
+  pc::RegisterExitStep(One);
+  pc::RegisterExitStep(Two);
+  EXPECT_EQ(RunToEnd([] { pc::Halt(0x1234); }), 0x34);
+  EXPECT_EQ(g_trace, "21");
+  EXPECT_EQ(pc::RegisteredExitSteps(), 0);
+}
+
+TEST_F(MachineTest, HaltInsideAnExitStepRunsOnlyTheRestAndItsCodeWins) {
+  g_trace.clear();
+  pc::RegisterExitStep(One);
+  pc::RegisterExitStep(HaltsWith7);
+  pc::RegisterExitStep(Two);
+  EXPECT_EQ(RunToEnd([] { pc::Halt(0); }), 7);
+  EXPECT_EQ(g_trace, "2H1");
+}
+
+TEST_F(MachineTest, TimerTicksFollowTheClock) {
+  // 10:00:00 local: 36000 s x 18.2065 ticks.
+  std::uint32_t start = pc::TimerTicks();
+  EXPECT_EQ(start, static_cast<std::uint32_t>(36000.0 * 1193180.0 / 65536.0));
+  host.Advance(1000000);  // one second: 18 or 19 ticks
+  std::uint32_t later = pc::TimerTicks();
+  EXPECT_GE(later - start, 18u);
+  EXPECT_LE(later - start, 19u);
+  pc::SetTimerTicks(100);
+  EXPECT_EQ(pc::TimerTicks(), 100u);
+  host.Advance(55000);
+  EXPECT_EQ(pc::TimerTicks(), 101u);
+}
+
+TEST_F(MachineTest, TimerWrapsAtMidnight) {
+  pc::SetTimerTicks(pc::kTicksPerDay - 1);
+  host.Advance(60000);
+  EXPECT_EQ(pc::TimerTicks(), 0u);
+}
+
+TEST_F(MachineTest, RepeatedEmptyPollWaitsOnlyToTheNextTickWhenTimed) {
+  // A timing loop: read the clock, poll. It must see the clock move and end.
+  std::uint32_t start = pc::TimerTicks();
+  int polls = 0;
+  while (pc::TimerTicks() < start + 3) {
+    EXPECT_FALSE(pc::KeyPressed());
+    ASSERT_LT(++polls, 100);
+  }
+  EXPECT_LE(polls, 5);  // one wake-up per tick, not a busy loop
+}
+
+TEST_F(MachineTest, RepeatedUntimedEmptyPollWaitsForInput) {
+  EXPECT_FALSE(pc::KeyPressed());  // the first empty poll only looks
+  EXPECT_THROW(pc::KeyPressed(), pc::InputExhausted);
+}
+
+TEST_F(MachineTest, DiscardingKeysDoesNotWait) {
+  host.Type("ab");
+  while (pc::KeyPressed()) pc::ReadKey();  // ends on the first empty poll
+  EXPECT_FALSE(host.InputPending());
+}
+
+TEST_F(MachineTest, KeysQueuedLaterArriveWhenTheClockGetsThere) {
+  host.After(500);
+  host.Type("z");
+  std::int64_t before = host.micros();
+  EXPECT_EQ(pc::ReadKey(), 'z');
+  EXPECT_GE(host.micros() - before, 500000);
+}
+
+TEST_F(MachineTest, AFrameIsPresentedWhenTheProgramWaits) {
+  int before = host.frames();
+  host.Type("q");
+  pc::ColorTextBuffer()[0] = 'W';
+  EXPECT_EQ(pc::ReadKey(), 'q');
+  pc::Delay(10);
+  EXPECT_GT(host.frames(), before);
+  EXPECT_EQ(host.last_frame().cells[0], 'W');
+}
+
+TEST_F(MachineTest, ConsoleOutputWrapsAndScrollsInsideTheWindow) {
+  pc::TextLayerStartup();
+  pc::SetWindow(1, 1, 10, 3);
+  pc::TextAttr = 0x1E;
+  pc::ConsoleWrite("line1\r\nline2\r\nline3\r\nline4");
+  EXPECT_EQ(host.Text(1, 1, 5), "line2");
+  EXPECT_EQ(host.Text(1, 3, 5), "line4");
+  EXPECT_EQ(host.Attr(1, 3), 0x1E);
+  EXPECT_EQ(host.Char(1, 4), ' ');  // below the window: untouched
+  pc::ConsoleWrite("\x07");
+  EXPECT_EQ(host.bells(), 1);
+  pc::GotoXY(9, 1);
+  pc::ConsoleWrite("abc");  // wraps at the window's right edge
+  EXPECT_EQ(host.Text(9, 1, 2), "ab");
+  EXPECT_EQ(host.Char(1, 2), 'c');
+}
+
+TEST_F(MachineTest, WindowRulesOfTheTextLayer) {
+  pc::SetWindow(5, 5, 20, 10);
+  pc::SetWindow(30, 5, 20, 10);  // corners out of order: ignored
+  pc::SetWindow(1, 1, 81, 25);   // off the screen: ignored
+  EXPECT_EQ(pc::CurrentWindow().left, 5);
+  pc::GotoXY(17, 1);  // outside: ignored
+  EXPECT_EQ(pc::WhereX(), 1);
+  pc::GotoXY(16, 6);
+  EXPECT_EQ(pc::WhereX(), 16);
+  EXPECT_EQ(pc::WhereY(), 6);
+  EXPECT_EQ(pc::CursorColumn(), 19);
+}
+
+TEST_F(MachineTest, StartupAttributeIsTheCellUnderTheCursorWithoutBlink) {
+  pc::ColorTextBuffer()[1] = 0x9F;
+  pc::TextLayerStartup();
+  EXPECT_EQ(pc::TextAttr, 0x1F);
+}
+
+TEST_F(MachineTest, VideoBiosAnswersAsAColourVga) {
+  pc::Registers r;
+  r.ax = 0x1A00;
+  pc::Int10h(r);
+  EXPECT_EQ(r.al(), 0x1A);
+  EXPECT_EQ(r.bl(), 0x08);
+  r = {};
+  r.ax = 0x1200;
+  r.bx = 0x0010;
+  r.cx = 0xFFFF;
+  pc::Int10h(r);
+  EXPECT_EQ(r.bh(), 0);
+  EXPECT_EQ(r.bl(), 0x03);
+  EXPECT_NE(r.cx, 0xFFFF);
+  std::uint8_t buffer[4];
+  r = {};
+  r.ax = 0xFE00;
+  r.es_di = buffer;
+  pc::Int10h(r);
+  EXPECT_EQ(r.es_di, buffer);  // no multitasker
+  EXPECT_TRUE(pc::InPort(0x3DA) & 0x08);
+}
+
+std::uint16_t g_mask, g_buttons, g_x, g_y;
+int g_calls;
+void Handler(std::uint16_t mask, std::uint16_t buttons, std::uint16_t x, std::uint16_t y) {
+  g_mask = mask;
+  g_buttons = buttons;
+  g_x = x;
+  g_y = y;
+  ++g_calls;
+}
+
+TEST_F(MachineTest, MouseDriverCallsTheHandlerOncePerPoll) {
+  ASSERT_EQ(pc::MouseReset(), 0xFFFF);
+  pc::MouseHandler h = Handler;
+  std::uint16_t mask = 0x7F;
+  pc::MouseSwapHandler(h, mask);
+  EXPECT_EQ(h, nullptr);
+  EXPECT_TRUE(host.mouse_reporting());
+  g_calls = 0;
+  host.Click(11, 4);
+  pc::PumpInput();
+  EXPECT_EQ(g_calls, 1);
+  EXPECT_EQ(g_mask, pc::kLeftDown | pc::kMouseMoved);
+  EXPECT_EQ(g_x, 80);
+  EXPECT_EQ(g_y, 24);
+  pc::PumpInput();
+  EXPECT_EQ(g_calls, 2);
+  EXPECT_EQ(g_mask, pc::kLeftUp);
+  EXPECT_EQ(g_buttons, 0);
+}
+
+TEST_F(MachineTest, MousePointerFlipsTheAttributeWhileShown) {
+  ASSERT_EQ(pc::MouseReset(), 0xFFFF);
+  pc::MouseShowPointer();
+  EXPECT_EQ(pc::MousePointerCounter(), 0);
+  EXPECT_EQ(host.Attr(41, 13), 0x07);  // nothing drawn before the first report
+  host.MouseAt(3, 2);
+  pc::PumpInput();
+  EXPECT_EQ(host.Attr(3, 2), 0x07 ^ 0x77);
+  pc::MouseHidePointer();
+  EXPECT_EQ(host.Attr(3, 2), 0x07);
+  EXPECT_FALSE(host.mouse_reporting());
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Keys as the toolkit reads them: one byte per read, extended keys in two.
+#include "screen/keyboard.h"
+
+#include "platform/exit_chain.h"
+#include "platform/keyboard.h"
+#include "tests/support/machine_test.h"
+
+namespace {
+
+using testing_support::MachineTest;
+using testing_support::StartedTest;
+
+TEST_F(MachineTest, ExtendedKeyIsTwoReadsWithKeyReadyBetween) {
+  host.Press(pc::F1);
+  EXPECT_EQ(rezor::WaitKey(), 0);
+  EXPECT_EQ(pc::BiosKeyCount(), 0);
+  EXPECT_TRUE(rezor::KeyReady());
+  EXPECT_EQ(rezor::WaitKey(), 0x3B);
+  EXPECT_FALSE(rezor::ExtendedPending);
+}
+
+TEST_F(MachineTest, OrdinaryKeysAreOneByte) {
+  struct Case {
+    std::uint16_t key;
+    std::uint8_t byte;
+  } cases[] = {{pc::Enter, 13}, {pc::Esc, 27}, {pc::Tab, 9}, {pc::KeyForChar('a'), 'a'},
+               {pc::CtrlC, 3}, {0x0000, 3}};
+  for (const Case& c : cases) {
+    host.Press(c.key);
+    EXPECT_EQ(rezor::WaitKey(), c.byte) << std::hex << c.key;
+    EXPECT_FALSE(rezor::ExtendedPending);
+  }
+}
+
+TEST_F(MachineTest, KeyReadyOnEmptyBufferIsFalseAndRemovesNothing) {
+  EXPECT_FALSE(rezor::KeyReady());
+  host.Type("x");
+  EXPECT_TRUE(rezor::KeyReady());
+  EXPECT_TRUE(rezor::KeyReady());
+  EXPECT_EQ(rezor::WaitKey(), 'x');
+}
+
+TEST_F(MachineTest, TypeAheadBeyondTheBiosBufferIsKept) {
+  std::string text(40, 'k');
+  text += "end";
+  host.Type(text);
+  std::string got;
+  for (std::size_t i = 0; i < text.size(); ++i) got.push_back(static_cast<char>(rezor::WaitKey()));
+  EXPECT_EQ(got, text);
+}
+
+TEST_F(MachineTest, WaitingWithNothingQueuedIsReported) {
+  EXPECT_THROW(rezor::WaitKey(), pc::InputExhausted);
+}
+
+std::string g_trace;
+void StepA() { g_trace += "A"; }
+void StepB() { g_trace += "B"; }
+
+TEST_F(StartedTest, CtrlBreakAtAKeyWaitEndsWith255AfterTheExitSteps) {
+  g_trace.clear();
+  pc::RegisterExitStep(StepA);
+  pc::RegisterExitStep(StepB);
+  host.Type("ab");
+  host.CtrlBreak();
+  int code = RunToEnd([] {
+    for (;;) rezor::WaitKey();
+  });
+  EXPECT_EQ(code, 255);
+  EXPECT_EQ(g_trace, "BA");
+  EXPECT_EQ(pc::BiosKeyCount(), 0);
+  // "^C" and a line end echoed at the cursor (top left at start).
+  EXPECT_EQ(host.Text(1, 1, 2), "^C");
+  EXPECT_EQ(host.CursorRow(), 2);
+  EXPECT_EQ(host.CursorCol(), 1);
+}
+
+}  // namespace
