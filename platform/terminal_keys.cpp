@@ -7,6 +7,7 @@
 #include "platform/terminal_keys.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -119,6 +120,16 @@ std::uint8_t Shifted(std::uint8_t ch) {
   return ch;
 }
 
+// The code page byte of a typed non-control character. The glyphs the PC shows
+// for the control codes are not typed back as those codes: pasting a heart must
+// not press Ctrl-C.
+std::optional<std::uint8_t> TextByte(char32_t cp) {
+  if (cp < 0x20 || cp == 0x7F) return std::nullopt;
+  auto b = UnicodeToCp437(cp);
+  if (b && (*b < 0x20 || *b == 0x7F)) return std::nullopt;
+  return b;
+}
+
 // A character key reported with its modifiers (modifyOtherKeys, kitty).
 // Ctrl-\ is Ctrl-Break: a terminal has no Break key.
 void EmitCharWithMods(std::deque<InputItem>& out, char32_t cp, char32_t shifted_cp,
@@ -152,7 +163,7 @@ void EmitCharWithMods(std::deque<InputItem>& out, char32_t cp, char32_t shifted_
     if (shifted_cp) cp = shifted_cp;
     else if (cp < 0x80) cp = Shifted(static_cast<std::uint8_t>(cp));
   }
-  if (auto b = UnicodeToCp437(cp)) EmitKey(out, KeyForChar(*b), mods);
+  if (auto b = TextByte(cp)) EmitKey(out, KeyForChar(*b), mods);
 }
 
 // One UTF-8 sequence at the front: >0 bytes used with cp set, 0 incomplete,
@@ -190,7 +201,7 @@ void EmitTyped(std::deque<InputItem>& out, char32_t cp) {
     default: break;
   }
   if (cp < 0x20) { EmitKey(out, KeyForChar(static_cast<std::uint8_t>(cp))); return; }
-  if (auto b = UnicodeToCp437(cp)) EmitKey(out, KeyForChar(*b));
+  if (auto b = TextByte(cp)) EmitKey(out, KeyForChar(*b));
 }
 
 struct CsiParams {
@@ -572,7 +583,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodePaste(bool forced, std::size_
   if (cp == 0x0D) EmitKey(out, Enter);
   else if (cp == 0x0A) { if (!after_cr) EmitKey(out, Enter); }
   else if (cp == 0x09) EmitKey(out, Tab);
-  else if (cp >= 0x20) { if (auto b = UnicodeToCp437(cp)) EmitKey(out, KeyForChar(*b)); }
+  else if (auto b = TextByte(cp)) EmitKey(out, KeyForChar(*b));
   return Step::Consumed;
 }
 
