@@ -15,7 +15,8 @@
 // Keys: q ends (0), x ends with 3, k keeps two lines after the end and ends with 7,
 // i/n/h set the insert, normal or hidden cursor, e writes to standard error,
 // a aborts, s/p show/hide the mouse pointer, b rings the bell, t toggles typing
-// (characters are written at the cursor, which moves on).
+// (characters are written at the cursor, which moves on, and nothing else
+// changes; Esc ends it).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,11 +114,9 @@ int main() {
     }
     if (pc::CtrlBreakNoted()) pc::ReadKey();  // ends the program as Ctrl-Break does
     std::uint16_t key = pc::BiosReadKey();
-    char line[81];
-    std::snprintf(line, sizeof line, "KEY %04X #%d   ", key, ++keys);
-    Put(1, 10, line, 0x07);
     auto ch = static_cast<char>(key & 0xFF);
     if (typing) {
+      // Only the character changes on screen, so its cost on the wire shows alone.
       if (key == 0x011B) {
         typing = false;
       } else if (static_cast<std::uint8_t>(ch) >= 0x20) {
@@ -127,6 +126,9 @@ int main() {
       }
       continue;
     }
+    char line[81];
+    std::snprintf(line, sizeof line, "KEY %04X #%d   ", key, ++keys);
+    Put(1, 10, line, 0x07);
     switch (ch) {
       case 'q': pc::Halt(0);
       case 'x': pc::Halt(3);
