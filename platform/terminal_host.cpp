@@ -50,7 +50,7 @@ struct TerminalState {
 };
 TerminalState g;
 volatile sig_atomic_t g_active = 0;
-volatile sig_atomic_t g_sigint = 0, g_sigterm = 0, g_sigwinch = 0;
+volatile sig_atomic_t g_sigint = 0, g_sigterm = 0, g_sigwinch = 0, g_continued = 0;
 TerminalHost* g_instance = nullptr;
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -146,6 +146,7 @@ void OnStop(int) {
     g_active = 1;
   }
   g_sigwinch = 1;  // redraw everything
+  g_continued = 1;  // and ask for the mouse again
   Wake();
   errno = saved_errno;
 }
@@ -390,6 +391,13 @@ void TerminalHost::Terminate() {
 }
 
 void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
+  if (g_continued) {
+    g_continued = 0;
+    if (mouse_on_) {
+      out_ += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+      if (mouse_motion_) out_ += "\x1b[?1003h";
+    }
+  }
   if (g_sigwinch) {
     g_sigwinch = 0;
     Resized();

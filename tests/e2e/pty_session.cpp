@@ -189,7 +189,11 @@ PtySession::~PtySession() {
 }
 
 void PtySession::Feed(const char* data, std::size_t len) {
+  std::size_t scanned = output_.size() >= 3 ? output_.size() - 3 : 0;
   output_.append(data, len);
+  if (options_.kitty_keyboard && output_.find("\x1b[?u", scanned) != std::string::npos) {
+    Type("\x1b[?0u");  // kitty answers its query before the device attributes
+  }
   vterm_input_write(vt_, data, len);
 }
 

@@ -50,6 +50,9 @@ struct SessionOptions {
   // Pass libvterm's answers (device attributes) back to the program, as a real
   // terminal does.
   bool answer_queries = true;
+  // Answer the kitty keyboard protocol's query as kitty does (libvterm does not
+  // know the protocol).
+  bool kitty_keyboard = false;
 };
 
 // One screen cell as the terminal shows it.

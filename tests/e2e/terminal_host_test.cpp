@@ -278,3 +278,69 @@ TEST(TerminalHostE2E, BellRingsTheTerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalHostE2E, KittyKeyboardProtocolWhereOffered) {
+  SessionOptions o = Probe();
+  o.kitty_keyboard = true;
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText("PROBE READY"));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Modes().kitty_pushes == 1; })) << "flags pushed";
+  EXPECT_FALSE(s.Modes().modify_other_keys) << "one protocol is enough";
+  s.Type("\x1b[99;5u");  // Ctrl-C
+  EXPECT_TRUE(s.WaitForText("KEY 2E03 #1"));
+  s.Type("\x1b[27u");  // Esc, with no quiet time to wait for
+  EXPECT_TRUE(s.WaitForText("KEY 011B #2"));
+  s.Type("\x1b[57362;5u");  // Ctrl+Pause is Ctrl-Break
+  EXPECT_EQ(s.WaitExit(), 255);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(s.Modes().kitty_pushes, 0);
+}
+
+TEST(TerminalHostE2E, ModifyOtherKeysOnAnXterm) {
+  PtySession s(Probe());
+  ASSERT_TRUE(s.WaitForText("PROBE READY"));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Modes().modify_other_keys; })) << "after the device attributes";
+  s.Type("\x1b[27;5;9~");  // Ctrl-Tab
+  EXPECT_TRUE(s.WaitForText("KEY 9400 #1"));
+  s.Type("q");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+}
+
+TEST(TerminalHostE2E, NoMouseOnTheLinuxConsole) {
+  SessionOptions o = Probe();
+  o.env["TERM"] = "linux";
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText("PROBE READY"));
+  s.Pump(100);
+  EXPECT_EQ(s.mouse_mode(), 0);
+  EXPECT_FALSE(s.Modes().modify_other_keys);
+  s.Type("q");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+}
+
+// A stop from outside hands the terminal back; on continuing the program takes it
+// again, redraws, and asks for the mouse again. (In the harness the program's
+// process group is orphaned, so the kernel does not really stop it; the hand-over
+// and the retaking still happen.)
+TEST(TerminalHostE2E, StopAndContinueRetakesTheTerminal) {
+  PtySession s(Probe());
+  ASSERT_TRUE(s.WaitForText("PROBE READY"));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.mouse_mode() != 0; }));
+  std::size_t before = s.output_size();
+  s.Signal(SIGTSTP);
+  // (A SIGCONT sent at once would discard the stop before its handler ran.)
+  ASSERT_TRUE(s.WaitUntil([&] { return s.output().find("\x1b[?1049l", before) != std::string::npos; }));
+  s.Signal(SIGCONT);
+  ASSERT_TRUE(s.WaitUntil([&] {
+    return s.alt_screen() && s.PcText(1, 25, 11) == "PROBE READY" && s.mouse_mode() != 0;
+  })) << s.Screen();
+  s.Type("q");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+}
+
+}  // namespace
