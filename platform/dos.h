@@ -22,8 +22,13 @@ enum DosError : std::uint16_t {
   kDosTooManyOpenFiles = 4,
   kDosAccessDenied = 5,
   kDosInvalidHandle = 6,
+  kDosInvalidAccess = 12,   // open mode other than read, write, read/write
   kDosInvalidDrive = 15,
+  kDosNoMoreFiles = 18,
   kDosWriteProtected = 19,  // read-only file system
+  kDosSeekError = 25,       // a seek before the start or past 4 GiB
+  kDosWriteFault = 29,
+  kDosReadFault = 30,
   kDosGeneralFailure = 31,
   kDosFileExists = 80,
 };
@@ -89,6 +94,11 @@ void DosGetTime(int& hour, int& minute, int& second, int& hundredths);
 std::uint16_t DosCountryCode(std::uint16_t& country);
 // The environment the program was started with; empty when the name is unset.
 std::string DosGetEnv(std::string_view name);
+
+// A process's handle table (FILES=20): handles 0-4 are the standard devices,
+// which the text layer owns here, so files get 5 to 19.
+constexpr int kDosHandleTable = 20;
+constexpr DosHandle kDosFirstFileHandle = 5;
 
 // Closes every handle (power on, end of a test).
 void DosCloseAll();

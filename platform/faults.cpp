@@ -1,5 +1,71 @@
-// Placeholder until the DOS services land.
+// The DOS fault switch. It owns one arming per DOS call and the short-write arming;
+// the DOS services consult it at the start of each call. Only tests arm it, so in a
+// real run every check is a lookup that answers 0.
 #include "platform/faults.h"
+
+#include <array>
+#include <cstddef>
+
 namespace pc::faults {
-void DisarmAll() {}
+namespace {
+
+struct Arming {
+  std::uint16_t error = 0;  // 0: not armed
+  int skip = 0;             // successful calls still to let through
+  int times = 0;            // failures still to give
+};
+
+constexpr std::size_t kCalls = static_cast<std::size_t>(DosCall::CountryCode) + 1;
+std::array<Arming, kCalls> g_armed{};
+
+struct ShortWrite {
+  bool armed = false;
+  std::uint16_t max_bytes = 0;
+  int skip = 0;
+};
+ShortWrite g_short{};
+
+}  // namespace
+
+void Arm(DosCall call, std::uint16_t error, int skip, int times) {
+  Arming& a = g_armed[static_cast<std::size_t>(call)];
+  a.error = error;
+  a.skip = skip < 0 ? 0 : skip;
+  a.times = times;
+  if (error == 0 || times <= 0) a = Arming{};
+}
+
+void ArmShortWrite(std::uint16_t max_bytes, int skip) {
+  g_short.armed = true;
+  g_short.max_bytes = max_bytes;
+  g_short.skip = skip < 0 ? 0 : skip;
+}
+
+void DisarmAll() {
+  g_armed.fill(Arming{});
+  g_short = ShortWrite{};
+}
+
+std::uint16_t Check(DosCall call) {
+  Arming& a = g_armed[static_cast<std::size_t>(call)];
+  if (a.error == 0) return 0;
+  if (a.skip > 0) {
+    --a.skip;
+    return 0;
+  }
+  const std::uint16_t error = a.error;
+  if (--a.times <= 0) a = Arming{};
+  return error;
+}
+
+int ShortWriteLimit() {
+  if (!g_short.armed) return -1;
+  if (g_short.skip > 0) {
+    --g_short.skip;
+    return -1;
+  }
+  g_short.armed = false;
+  return g_short.max_bytes;
+}
+
 }  // namespace pc::faults

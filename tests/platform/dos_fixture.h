@@ -1,0 +1,98 @@
+// A fresh drive C: per test: a temporary directory `outer` holding the home `root`
+// (which becomes C:\) and, beside it, things a DOS name must never reach.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/faults.h"
+
+namespace dostest {
+
+namespace fs = std::filesystem;
+
+class DosDrive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quintaro-dos-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    outer_ = tmpl;
+    root_ = outer_ + "/home";
+    fs::create_directory(root_);
+    pc::DosCloseAll();
+    pc::faults::DisarmAll();
+    pc::DosSetRoot(root_);
+  }
+
+  void TearDown() override {
+    pc::DosCloseAll();
+    pc::faults::DisarmAll();
+    // Give back every right a test took away, or the tree cannot be removed.
+    Unlock(outer_);
+    std::error_code ec;
+    fs::remove_all(outer_, ec);
+  }
+
+  static void Unlock(const std::string& dir) {
+    ::chmod(dir.c_str(), 0700);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+      if (e.is_directory(ec) && !e.is_symlink(ec)) Unlock(e.path());
+    }
+  }
+
+  std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
+
+  void Put(const std::string& rel, const std::string& content) const {
+    std::ofstream(Host(rel), std::ios::binary) << content;
+  }
+  void Dir(const std::string& rel) const { fs::create_directories(Host(rel)); }
+  void Link(const std::string& rel, const std::string& target) const {
+    fs::create_symlink(target, Host(rel));
+  }
+  std::string Get(const std::string& rel) const { return Slurp(Host(rel)); }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool HostHas(const std::string& rel) const {
+    return fs::exists(fs::symlink_status(Host(rel)));
+  }
+
+  // Reads a whole DOS file through the services (at most 4 KiB).
+  static std::string ReadAll(pc::DosHandle h) {
+    std::string out(4096, '\0');
+    std::uint16_t done = 0;
+    EXPECT_EQ(pc::DosRead(h, out.data(), static_cast<std::uint16_t>(out.size()), done), 0);
+    out.resize(done);
+    return out;
+  }
+
+  std::string outer_;
+  std::string root_;
+};
+
+// A name for test output: control bytes as escapes.
+inline std::string Printable(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20) {
+      out += "\\x" + std::to_string(c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return "\"" + out + "\"";
+}
+
+}  // namespace dostest
