@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/quintaro_screens.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void BM_IdleAtKeyWait(benchmark::State& state) {
     e2e::SessionOptions o;
     o.program = QUINTARO_BINARY;
     e2e::PtySession s(o);
-    if (!s.WaitForText("press any key to end.")) {
+    if (!s.WaitForText(e2e::kQuintaroKeyWait)) {
       state.SkipWithError("the program did not reach its key wait");
       return;
     }

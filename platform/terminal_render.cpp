@@ -256,7 +256,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
       const int tcol = origin_col_ + c;
       // Rewriting a short run of unchanged cells in the current pen may be
       // cheaper than moving over them.
-      if (pos_known_ && pos_row_ == trow && pos_col_ < tcol && pen_known_) {
+      if (pos_known_ && pos_row_ == trow && pos_col_ >= origin_col_ && pos_col_ < tcol && pen_known_) {
         std::string gap;
         bool usable = true;
         for (int g = pos_col_ - origin_col_; g < c && usable; ++g) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/quintaro_screens.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string AllCodes(int first, int count) {
 
 TEST(TerminalHostE2E, QuintaroStartsAndEndsOnAKey) {
   PtySession s(Quintaro());
-  ASSERT_TRUE(s.WaitForText("QUINTARO set-up: press any key to end.")) << s.Screen();
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   EXPECT_TRUE(s.alt_screen());
   s.Type("x");
   EXPECT_EQ(s.WaitExit(), 0);
@@ -201,7 +202,7 @@ TEST(TerminalHostE2E, SmallTerminalShowsANoticeAndStillEndsCleanly) {
   PtySession s(Quintaro(60, 20));
   ASSERT_TRUE(s.WaitForText("QUINTARO needs an 80x25 terminal; this one is 60x20.")) << s.Screen();
   s.Resize(80, 25);
-  EXPECT_TRUE(s.WaitForText("QUINTARO set-up: press any key to end.")) << s.Screen();
+  EXPECT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   s.Resize(60, 20);
   EXPECT_TRUE(s.WaitForText("this one is 60x20"));
   s.Type("x");
@@ -227,7 +228,7 @@ TEST(TerminalHostE2E, TerminalRestoredOnEveryWayOut) {
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
     PtySession s(Quintaro());
-    ASSERT_TRUE(s.WaitForText("press any key to end."));
+    ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait));
     s.Pump(50);
     if (!way.keys.empty()) s.Type(way.keys);
     if (way.signal) s.Signal(way.signal);
