@@ -17,6 +17,9 @@ namespace pc {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
+// The longest control sequence the decoder waits for (kitty reports with all
+// their fields stay well below it).
+constexpr std::size_t kMaxSequence = 64;
 
 // Logical keys of the editing and function blocks, with their PC codes by shift
 // state. On the PC, Alt wins over Ctrl, Ctrl over Shift.
@@ -455,6 +458,12 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, bool f
   c.p.emplace_back();
   int value = -1;
   for (;; ++i) {
+    if (i - start > kMaxSequence) {
+      // No terminal sends a sequence this long: it is noise, and holding it
+      // would let the buffer grow without bound.
+      used = i;
+      return Step::Consumed;
+    }
     if (i >= s.size()) return Step::NeedMore;
     auto ch = static_cast<std::uint8_t>(s[i]);
     if (ch >= '0' && ch <= '9') {
