@@ -3,30 +3,43 @@
 // layer's own routine is called at that point, so the observable order is exact.
 #include "app/startup.h"
 
+#include "dates/dates.h"
+#include "errors/errors.h"
+#include "forms/forms_startup.h"
+#include "msgbox/message_box.h"
 #include "platform/exit_chain.h"
 #include "platform/text_layer.h"
+#include "printer/printer.h"
+#include "screen/colors.h"
 #include "screen/keyboard.h"
+#include "screen/mouse.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 
 namespace quintaro {
-namespace {
-// 4: until the forms layer exists, its part of the text-output context.
-void FormsExit() { rezor::SetCursorShape(rezor::StartupCursor); }
-}  // namespace
-
 void StartLayers() {
   // 1: platform text layer.
   pc::TextLayerStartup();
   rezor::VideoStateReset();
   rezor::KeyboardReset();
-  rezor::TextAttribute = pc::TextAttr;
+  rezor::ColorsStartup();
   // 2: error reporting and environment (mouse reset, country, work area 1, century).
-  // 3: window stack: the area-copy context.
-  rezor::AreaCopyStartup();
-  // 4: data-entry forms: the text-output context and the start-up cursor.
-  rezor::TextOutputStartup();
-  pc::RegisterExitStep(FormsExit);
-  // 5: printer output. 6: table engine. 7: message box. 8: date utilities.
+  rezor::MouseStartup();
+  pc::RegisterExitStep(rezor::MouseExit);
+  rezor::ErrorsStartup();
+  // 3: window stack and its area-copy context.
+  rezor::WindowsStartup();
+  // 4: data-entry forms: first GET level, country formats, the text-output
+  // context and cursor shapes; its exit step releases the levels and puts the
+  // start-up cursor back.
+  rezor::FormsStartup();
+  // 5: printer output.
+  rezor::PrinterStartup();
+  // 6: table engine.
+  // 7: message box.
+  rezor::MessageBoxStartup();
+  // 8: date utilities.
+  rezor::DatesStartup();
 }
 
 }  // namespace quintaro

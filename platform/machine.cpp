@@ -38,11 +38,15 @@ void Distribute() {
     const InputItem& item = g_pending.front();
     if (item.kind == InputItem::Kind::Key) {
       if (BiosKeyBufferFull()) break;
+      if (mouse_done) break;
       BiosKeyPush(item.key);
     } else if (item.kind == InputItem::Kind::Break) {
       NoteCtrlBreak();
     } else {
-      if (mouse_done) break;
+      // A mouse report waits until the keys typed before it have been read, and
+      // keys after it wait for the next poll: the toolkit's poll then sees input
+      // in the order it came.
+      if (mouse_done || BiosKeyCount() > 0) break;
       mouse_done = true;
       g_idle = false;
       MouseDeliver(item.buttons, item.x, item.y);

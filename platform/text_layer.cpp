@@ -13,6 +13,7 @@
 namespace pc {
 
 std::uint8_t TextAttr = 0x07;
+std::uint8_t NormAttr = 0x07;
 
 namespace {
 TextWindow g_window;
@@ -39,6 +40,15 @@ void ScrollUp() {
 int TextRows() { return std::max(25, Bios().rows + 1); }
 
 const TextWindow& CurrentWindow() { return g_window; }
+
+void TextColor(unsigned foreground) {
+  unsigned f = foreground < 16 ? foreground : (foreground & 0x0F) + 0x80;
+  TextAttr = static_cast<std::uint8_t>((TextAttr & 0x70) | f);
+}
+
+void TextBackground(unsigned background) {
+  TextAttr = static_cast<std::uint8_t>((TextAttr & 0x8F) | ((background & 7) << 4));
+}
 
 void SetWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kColumns || bottom > TextRows() || left > right ||
@@ -120,11 +130,13 @@ void TextLayerStartup() {
   if (mode != 7 && mode > 3) SetVideoMode(3);
   int col = CursorColumn() + 1, row = CursorRow() + 1;
   TextAttr = static_cast<std::uint8_t>(Cell(col, row)[1] & 0x7F);
+  NormAttr = TextAttr;
   g_window = {1, 1, kColumns, TextRows()};
 }
 
 void TextLayerPowerOn() {
   TextAttr = 0x07;
+  NormAttr = 0x07;
   g_window = {1, 1, kColumns, 25};
 }
 

@@ -14,6 +14,13 @@ struct TextWindow {
 
 // The current text attribute; window clearing and console output use it.
 extern std::uint8_t TextAttr;
+// The attribute found at start-up (TextLayerStartup), for putting it back.
+extern std::uint8_t NormAttr;
+
+// Set-foreground and set-background of TextAttr: a foreground of 16 or more is
+// its low four bits blinking; a background keeps its low three bits.
+void TextColor(unsigned foreground);
+void TextBackground(unsigned background);
 
 const TextWindow& CurrentWindow();
 // Ignored when the corners are out of order or off the screen; a valid window

@@ -232,3 +232,46 @@ TEST_F(MachineTest, MousePointerFlipsTheAttributeWhileShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MachineTest, InputKeepsItsOrderAcrossKeysAndMouseReports) {
+  ASSERT_EQ(pc::MouseReset(), 0xFFFF);
+  pc::MouseHandler h = Handler;
+  std::uint16_t mask = 0x7F;
+  pc::MouseSwapHandler(h, mask);
+  g_calls = 0;
+  host.Type("a");
+  host.Click(5, 5);
+  host.Type("b");
+  pc::PumpInput();
+  EXPECT_EQ(g_calls, 0);  // the press waits behind the key typed before it
+  EXPECT_EQ(pc::ReadKey(), 'a');
+  EXPECT_EQ(g_calls, 1);  // reading the key let the press through
+  EXPECT_EQ(pc::BiosKeyCount(), 0);  // and "b" waits behind the release
+  pc::PumpInput();
+  EXPECT_EQ(g_calls, 2);
+  EXPECT_EQ(g_mask, pc::kLeftUp);
+  EXPECT_EQ(pc::ReadKey(), 'b');
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextColours, SetForegroundAndBackground) {
+  struct Case {
+    std::uint8_t before;
+    int fg, bg;  // -1: not set
+    std::uint8_t after;
+  } cases[] = {{0x07, 4, -1, 0x04}, {0x17, 20, -1, 0x94}, {0x94, 4, -1, 0x14},
+               {0x07, -1, 15, 0x77}, {0x8E, -1, 1, 0x9E}, {0x70, 14, 15, 0x7E}};
+  for (const Case& c : cases) {
+    pc::TextAttr = c.before;
+    if (c.fg >= 0) pc::TextColor(static_cast<unsigned>(c.fg));
+    if (c.bg >= 0) pc::TextBackground(static_cast<unsigned>(c.bg));
+    EXPECT_EQ(pc::TextAttr, c.after) << int(c.before) << " " << c.fg << " " << c.bg;
+  }
+}
+
+}  // namespace

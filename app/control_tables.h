@@ -1,0 +1,52 @@
+// The program's control data: the directory CTL\ and its two one-record tables,
+// created with an announcement box each when missing. Existing tables are never
+// touched.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pstring.h"
+#include "platform/real48.h"
+#include "tables/dbf_file.h"
+
+namespace quintaro {
+
+// Record buffers, owned by the program for the whole run; all zeros at start.
+struct VersionRecordType {
+  std::uint8_t deleted;  // 0: not deleted
+  pc::Real48 NUM;        // N 5.2
+};
+struct SettingsRecordType {
+  std::uint8_t deleted;
+  pc::PString<45> ULOGPATH;  // C 45
+};
+extern VersionRecordType VersionRecord;
+extern SettingsRecordType SettingsRecord;
+static_assert(sizeof(VersionRecord) == 7, "the version record buffer is 7 bytes");
+static_assert(sizeof(SettingsRecord) == 47, "the settings record buffer is 47 bytes");
+
+constexpr std::string_view ControlDir = "CTL\\";
+constexpr std::string_view kVersionTable = "CTL\\_VER.DBF";
+constexpr std::string_view kSettingsTable = "CTL\\_GSET.DBF";
+constexpr std::string_view kDefaultPath = "C:\\TBBS\\";
+
+// The field-definition list that table creation takes: 128 entries, counted from 1.
+constexpr int kFieldListSize = 128;
+extern std::array<rezor::FieldDef, kFieldListSize + 1> FieldList;
+extern int FieldCount;
+
+bool FileExists(std::string_view name);
+bool DirExists(std::string_view path);  // path ends in "\"
+void MakeDir(std::string_view path);    // a failure is not reported
+void AddField(std::string_view name, char type, std::uint8_t width, std::uint8_t decimals);
+void CreateVersionTable();
+void CreateSettingsTable();
+void EnsureControlDirectory();
+void EnsureControlTables();
+
+// Puts the buffers and the field list back to their start values.
+void ControlTablesReset();
+
+}  // namespace quintaro

@@ -1,0 +1,76 @@
+// The data-entry layer's public variables and settings with their initial values.
+#include "forms/settings.h"
+
+namespace rezor {
+
+MemoEditorProc MemoEditor = nullptr;
+
+std::uint8_t ExitKey = 0;
+std::int8_t SGExitCode = 0;
+EditText* SGBuffer = nullptr;
+bool SGValid = false;
+std::uint8_t SGGetNo = 0;
+std::uint8_t SGNextField = 0;
+bool SGExitRead = false;
+bool SGExitField = false;
+bool SGRefresh = false;
+ActiveGet SGActive;
+bool SGUpdated = false;
+
+bool SGEscape = false;
+bool SGRangeMsg = true;
+std::uint8_t SGMsgRow = 1;
+bool SGConfirm = false;
+bool SGStayInField = false;
+bool SGFilter = false;
+std::uint16_t SGTimeOut = 0;
+std::bitset<256> SGExitKeys;
+std::uint8_t SGCustomChar = '|';
+std::bitset<256> SGCustomSet;
+bool SGEraseGets = true;
+GetProc SGDefaultValid = nullptr;
+GetProc SGDefaultWhen = nullptr;
+std::array<GetProc, kLastHotKey - kFirstHotKey + 1> SGHotKeys{};
+GetProc SGDoubleClick = nullptr;
+pc::PString<1> SGLeftDelim;
+pc::PString<1> SGRightDelim;
+std::uint8_t SGBellCount = 0;
+std::uint16_t SGBellTone = 550;
+std::uint16_t SGBellLength = 100;
+
+void FormSettingsReset() {
+  MemoEditor = nullptr;
+  ExitKey = 0;
+  SGExitCode = 0;
+  SGBuffer = nullptr;
+  SGValid = false;
+  SGGetNo = 0;
+  SGNextField = 0;
+  SGExitRead = false;
+  SGExitField = false;
+  SGRefresh = false;
+  SGActive = {};
+  SGUpdated = false;
+  SGEscape = false;
+  SGRangeMsg = true;
+  SGMsgRow = 1;
+  SGConfirm = false;
+  SGStayInField = false;
+  SGFilter = false;
+  SGTimeOut = 0;
+  SGExitKeys.reset();
+  SGCustomChar = '|';
+  SGCustomSet.reset();
+  SGEraseGets = true;
+  SGDefaultValid = nullptr;
+  SGDefaultWhen = nullptr;
+  SGHotKeys.fill(nullptr);
+  SGDoubleClick = nullptr;
+  SGLeftDelim = "";
+  SGRightDelim = "";
+  SGBellCount = 0;
+  SGBellTone = 550;
+  SGBellLength = 100;
+}
+
+}  // namespace rezor
