@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,13 +22,23 @@
 
 namespace {
 
-const std::string& Home() {
-  static const std::string home = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quintaro-fuzz-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
-  }();
-  return home;
+// The temporary home, made once and removed at exit. A plain array: it must
+// outlive every static destructor, since the exit handler runs after them.
+char g_home[256];
+
+const char* Home() {
+  if (g_home[0] == 0) {
+    const std::string tmpl =
+        (std::filesystem::temp_directory_path() / "quintaro-fuzz-XXXXXX").string();
+    if (tmpl.size() >= sizeof g_home) std::abort();
+    std::memcpy(g_home, tmpl.c_str(), tmpl.size() + 1);
+    if (!::mkdtemp(g_home)) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_home, ec);
+    });
+  }
+  return g_home;
 }
 
 }  // namespace
@@ -47,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
   }
   {
-    std::ofstream out(Home() + "/F.DBF", std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::string(Home()) + "/F.DBF", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
