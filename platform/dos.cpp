@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -75,9 +76,14 @@ class Fd {
   int fd_ = -1;
 };
 
+// The file position is kept here rather than in the host descriptor: a seek then
+// costs no system call, and a record read or write is one pread or pwrite. A
+// handle and its duplicates share one position, as in DOS.
 struct OpenFile {
   int fd = -1;
   std::uint8_t access = kOpenRead;
+  std::shared_ptr<off_t> shared_position = std::make_shared<off_t>(0);
+  off_t& position() { return *shared_position; }
 };
 
 std::string g_root = ".";
@@ -410,13 +416,14 @@ std::uint16_t DosRead(DosHandle handle, void* buffer, std::uint16_t count, std::
   if (f->access == kOpenWrite) return kDosAccessDenied;
   auto* p = static_cast<unsigned char*>(buffer);
   while (done < count) {
-    const ssize_t n = ::read(f->fd, p + done, count - done);
+    const ssize_t n = ::pread(f->fd, p + done, count - done, f->position());
     if (n < 0) {
       if (errno == EINTR) continue;
       return done > 0 ? std::uint16_t{kDosOk} : dosname::DosErrorOf(errno, Op::Read);
     }
     if (n == 0) break;  // end of file
     done = static_cast<std::uint16_t>(done + n);
+    f->position() += n;
   }
   return kDosOk;
 }
@@ -430,8 +437,7 @@ std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count
   if (f->access == kOpenRead) return kDosAccessDenied;
   if (count == 0) {
     // DOS: a write of 0 bytes sets the file's end at the current position.
-    const off_t at = ::lseek(f->fd, 0, SEEK_CUR);
-    if (at < 0 || ::ftruncate(f->fd, at) != 0) return dosname::DosErrorOf(errno, Op::Write);
+    if (::ftruncate(f->fd, f->position()) != 0) return dosname::DosErrorOf(errno, Op::Write);
     return kDosOk;
   }
   std::uint16_t want = count;
@@ -439,7 +445,7 @@ std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count
   if (limit >= 0 && limit < want) want = static_cast<std::uint16_t>(limit);
   const auto* p = static_cast<const unsigned char*>(buffer);
   while (done < want) {
-    const ssize_t n = ::write(f->fd, p + done, want - done);
+    const ssize_t n = ::pwrite(f->fd, p + done, want - done, f->position());
     if (n < 0) {
       if (errno == EINTR) continue;
       // A full disk or a file at its size limit ends the write with what is
@@ -449,6 +455,7 @@ std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count
     }
     if (n == 0) break;
     done = static_cast<std::uint16_t>(done + n);
+    f->position() += n;
   }
   return kDosOk;
 }
@@ -461,7 +468,7 @@ std::uint16_t DosSeek(DosHandle handle, std::int32_t offset, std::uint8_t origin
   off_t base = 0;
   switch (origin) {
     case kSeekSet: break;
-    case kSeekCur: base = ::lseek(f->fd, 0, SEEK_CUR); break;
+    case kSeekCur: base = f->position(); break;
     case kSeekEnd: {
       struct stat st {};
       base = ::fstat(f->fd, &st) == 0 ? st.st_size : -1;
@@ -474,9 +481,8 @@ std::uint16_t DosSeek(DosHandle handle, std::int32_t offset, std::uint8_t origin
   // DOS positions are 32 bits unsigned; the host refuses a negative one. The
   // position stays where it was.
   if (target < 0 || target > 0xFFFFFFFFLL) return kDosSeekError;
-  const off_t at = ::lseek(f->fd, static_cast<off_t>(target), SEEK_SET);
-  if (at < 0) return dosname::DosErrorOf(errno, Op::Read);
-  position = static_cast<std::uint32_t>(at);
+  f->position() = static_cast<off_t>(target);
+  position = static_cast<std::uint32_t>(target);
   return kDosOk;
 }
 
@@ -498,7 +504,7 @@ std::uint16_t DosDuplicate(DosHandle handle, DosHandle& copy) {
   if (slot < 0) return kDosTooManyOpenFiles;
   const int fd = ::fcntl(f->fd, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return dosname::DosErrorOf(errno, Op::Name);
-  g_files[slot] = OpenFile{fd, f->access};
+  g_files[slot] = OpenFile{fd, f->access, f->shared_position};
   copy = static_cast<DosHandle>(slot);
   return kDosOk;
 }
