@@ -31,7 +31,7 @@ TEST_F(DosDrive, ReadsSeeWritesThroughEveryHandle) {
   ASSERT_EQ(pc::DosOpen("T.DBF", pc::kOpenReadWrite, b), 0);
   ASSERT_EQ(pc::DosDuplicate(a, d), 0);
   EXPECT_EQ(ReadAt(a, 0, 4), "0123");  // fills a's buffer
-  EXPECT_EQ(ReadAt(b, 4, 4), "4567");  // fills b's buffer
+  EXPECT_EQ(ReadAt(b, 0, 8), "01234567");  // fills b's buffer from the start
   WriteAt(a, 2, "XY");
   EXPECT_EQ(ReadAt(a, 0, 6), "01XY45");  // its own buffer was updated
   EXPECT_EQ(ReadAt(d, 2, 2), "XY");      // the duplicate shares it
