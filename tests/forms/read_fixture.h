@@ -14,8 +14,10 @@
 #include "forms/read_gets.h"
 #include "forms/say_get.h"
 #include "forms/settings.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/pstring.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "tests/support/machine_test.h"
 
@@ -57,6 +59,11 @@ class ReadTest : public testing_support::StartedTest {
     rezor::ErrorWhere.clear();
   }
 
+  // Keys queued or in the BIOS buffer and not read yet. (KeyReady would wait for
+  // input when there is none, which the scripted host reports as a failure.)
+  bool KeysLeft() const {
+    return host.InputPending() || pc::BiosKeyCount() > 0 || rezor::ExtendedPending;
+  }
   // Runs the READ; -1 when it returned, else the exit code of a halt.
   int Read() {
     return RunToEnd([] { rezor::ReadGets(); });
@@ -65,7 +72,8 @@ class ReadTest : public testing_support::StartedTest {
   int Read(const Keys& keys) {
     Queue(host, keys);
     int code = Read();
-    EXPECT_FALSE(host.InputPending()) << "the READ ended before all keys were read";
+    EXPECT_FALSE(KeysLeft()) << "the READ ended before all keys were read";
+    while (KeysLeft()) rezor::WaitKey();  // so that the next case starts clean
     return code;
   }
 };
