@@ -178,6 +178,7 @@ TEST_F(FormTest, AClickOnAnotherFieldStartsItAtTheClickedColumn) {
     const char* after;
   } cases[] = {
       {"inside the text", "abc", 11, "X", "aXc"},
+      {"and the field is edited on, not just for one key", "abc", 10, "XY", "XYc"},
       {"on a blank field: the first column", "", 12, "X", "X  "},
   };
   for (const Case& k : cases) {
@@ -189,6 +190,7 @@ TEST_F(FormTest, AClickOnAnotherFieldStartsItAtTheClickedColumn) {
     ASSERT_EQ(Read({k.typed, pc::CtrlEnd}), -1);
     EXPECT_EQ(b.str(), k.after);
     EXPECT_EQ(a.str(), "aaa");
+    EXPECT_EQ(c.str(), "ccc");
   }
 }
 
