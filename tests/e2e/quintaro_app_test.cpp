@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,7 @@ constexpr int kAttrShadow = 0x08;
 constexpr int kAttrHalt = 0x0E;       // yellow on black
 
 const std::string kShade = e2e::Utf8Of("\xB0");
+const std::string kCtrlY = "\x19";  // blanks the field from the cursor to its end
 const std::string kDoubleTopLeft = e2e::Utf8Of("\xC9");
 
 std::string Padded(std::string text, std::size_t width = kFieldWidth) {
@@ -302,11 +304,74 @@ TEST(QuintaroAppE2E, TitleLineShowsTheStoredVersionAndNothingIsCreated) {
   }
 }
 
+// DOS names are found whatever their case on the host: tables another tool wrote in
+// lower case are the program's tables, and nothing is created beside them.
+TEST(QuintaroAppE2E, LowerCaseNamesAreTheSameTables) {
+  Home home;
+  ::mkdir(home.Path("ctl").c_str(), 0755);
+  e2e::WriteBytes(home.Path("ctl/_ver.dbf"), e2e::VersionTable(e2e::kOldDate, {" 2.00"}));
+  e2e::WriteBytes(home.Path("ctl/_gset.dbf"), e2e::SettingsTable(e2e::kOldDate, "L:\\OWER\\"));
+  DateWindow dates;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  ExpectTitleLine(s, "QUINTARO VER:  2.00 -- by Pelmoran");
+  EXPECT_EQ(FieldText(s), Padded("L:\\OWER\\"));
+  AcceptAndEnd(s);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.dir()))
+    names.push_back(std::filesystem::relative(entry.path(), home.dir()).string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ctl", "ctl/_gset.dbf", "ctl/_ver.dbf"}));
+  std::string gset = e2e::ReadBytes(home.Path("ctl/_gset.dbf"));
+  EXPECT_EQ(gset, dates.Pick(gset, [](DbfDate d) { return e2e::SettingsTable(d, "L:\\OWER\\"); }));
+}
+
+// The screen edits the first record; a second one stays as it was.
+TEST(QuintaroAppE2E, OnlyTheFirstSettingsRecordIsEdited) {
+  Home home;
+  home.PrepareTables();
+  auto two = [](DbfDate d, const std::string& first) {
+    return e2e::DbfBytes({{"ULOGPATH", 'C', 45, 0}},
+                         {" " + Padded(first), "*" + Padded("X:\\SECOND\\")}, d);
+  };
+  e2e::WriteBytes(home.Gset(), two(e2e::kOldDate, "A:\\FIRST\\"));
+  DateWindow dates;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  EXPECT_EQ(FieldText(s), Padded("A:\\FIRST\\"));
+  s.Type(kCtrlY + "b:\\new");
+  AcceptAndEnd(s);
+  std::string gset = e2e::ReadBytes(home.Gset());
+  EXPECT_EQ(gset, dates.Pick(gset, [&](DbfDate d) { return two(d, "B:\\NEW\\"); }));
+}
+
+// On a monochrome display (NO_COLOR) the program takes the same way through its
+// screens; the buttons have no shadow there.
+TEST(QuintaroAppE2E, MonochromeDisplayTakesTheSameWay) {
+  Home home;
+  home.PrepareTables();
+  SessionOptions o = Quintaro(home);
+  o.env["NO_COLOR"] = "1";
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  EXPECT_EQ(FieldText(s), Padded("C:\\TBBS\\"));
+  EXPECT_EQ(s.PcText(1, 25, 34), kTitleV1);
+  s.Type(kCtrlY + "m:\\ono");
+  s.Type(e2e::key::Enter);
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  EXPECT_EQ(s.PcText(35, 21, 10), " YES   NO ") << s.Screen();
+  EXPECT_EQ(s.PcText(36, 22, 4), "    ") << "no shadow under the selected button";
+  s.Type("y");
+  ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
+  s.Type("x");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(e2e::ReadBytes(home.Gset()).substr(65, 46), " " + Padded("M:\\ONO\\"));
+}
+
 // ---------------------------------------------------------------------------
 // The configuration field
 // ---------------------------------------------------------------------------
-
-const std::string kCtrlY = "\x19";  // blank from the cursor to the field's end
 
 // A path typed and accepted with Enter: what the field shows afterwards and what
 // the settings table holds.
@@ -326,6 +391,10 @@ TEST(QuintaroAppE2E, AcceptedPathIsCompletedAndStored) {
       {"empty", kCtrlY, ""},
       {"44 characters without a backslash", kCtrlY + "c:\\" + a41, "C:\\" + A41 + "\\"},
       {"45 characters ending in a backslash", kCtrlY + "c:\\" + a41 + "\\", "C:\\" + A41 + "\\"},
+      {"pasted", kCtrlY + "\x1b[200~c:\\pasted\x1b[201~", "C:\\PASTED\\"},
+      // UTF-8 from the terminal becomes code page 437, upper-cased by the template.
+      {"umlaut", kCtrlY + "c:\\m\xC3\xA4rz", "C:\\M\x8ERZ\\"},
+      {"a character outside code page 437", kCtrlY + "c:\\a\xE2\x82\xAC" "b", "C:\\AB\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,7 +406,7 @@ TEST(QuintaroAppE2E, AcceptedPathIsCompletedAndStored) {
     s.Type(c.keys);
     s.Type(e2e::key::Enter);
     ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
-    EXPECT_EQ(FieldText(s), Padded(c.stored)) << "the field as accepted";
+    EXPECT_EQ(FieldText(s), e2e::Utf8Of(Padded(c.stored))) << "the field as accepted";
     EXPECT_EQ(s.PcAttr(kFieldCol, kFieldRow), kAttrRedOnGrey);
     // Accepting wrote the record back and closed the table.
     std::string gset = e2e::ReadBytes(home.Gset());
@@ -690,32 +759,42 @@ TEST(QuintaroAppE2E, FileNamedCtlEndsOnTheHaltScreen) {
   EXPECT_EQ(e2e::Snapshot(home.Path("CTL")), ctl);
 }
 
-// A table file that is not a dBASE table: error 210, and neither file is changed.
-TEST(QuintaroAppE2E, TableThatIsNotADbaseTableEndsWith210) {
+// A table file that is not a dBASE table, or one cut short: the halt screen with
+// the table engine's error, and neither file is changed.
+TEST(QuintaroAppE2E, DamagedTableEndsOnTheHaltScreen) {
+  std::string text;
+  for (int i = 0; text.size() < 200; ++i) text += "This is a text file, not a table. Line " + std::to_string(i) + "\r\n";
+  const std::string settings = e2e::SettingsTable(e2e::kOldDate);
   struct Case {
     const char* what;
-    bool version_table;
-    std::string where;
+    bool version_table;  // which table is damaged
+    std::string bytes;
+    int exit_code;
+    std::string error_line, where;
   };
   const Case cases[] = {
-      {"version table", true, "C:\\CTL\\_VER.DBF is not a dBASE database."},
-      {"settings table", false, "C:\\CTL\\_GSET.DBF is not a dBASE database."},
+      {"version table of text", true, text, 210, "Error # 210 (Not a dBASE data file)",
+       "C:\\CTL\\_VER.DBF is not a dBASE database."},
+      {"settings table of text", false, text, 210, "Error # 210 (Not a dBASE data file)",
+       "C:\\CTL\\_GSET.DBF is not a dBASE database."},
+      {"empty version table file", true, "", 210, "Error # 210 (Not a dBASE data file)",
+       "Error reading C:\\CTL\\_VER.DBF"},
+      {"settings table cut in its record", false, settings.substr(0, 80), 213,
+       "Error # 213 (End of file found unexpectedly)", "File:  C:\\CTL\\_GSET.DBF  [GetDbfRecord]"},
   };
-  std::string junk;
-  for (int i = 0; junk.size() < 200; ++i) junk += "This is a text file, not a table. Line " + std::to_string(i) + "\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Home home;
     home.PrepareTables();
-    e2e::WriteBytes(c.version_table ? home.Ver() : home.Gset(), junk);
+    e2e::WriteBytes(c.version_table ? home.Ver() : home.Gset(), c.bytes);
     const e2e::FileSnapshot ver = e2e::Snapshot(home.Ver()), gset = e2e::Snapshot(home.Gset());
     PtySession s(Quintaro(home));
-    EXPECT_EQ(s.WaitExit(), 210);
-    ExpectHaltScreen(s, "Error # 210 (Not a dBASE data file)", c.where);
+    EXPECT_EQ(s.WaitExit(), c.exit_code);
+    ExpectHaltScreen(s, c.error_line, c.where);
     e2e::ReplayedScreen last(s);
     if (!c.version_table) {
       // The configuration box was drawn; the halt left it where it was.
-      EXPECT_EQ(last.PcText(8, 12, 20), "Path to USERLOG.BBS:");
+      EXPECT_EQ(last.PcText(8, 12, 20), "Path to USERLOG.BBS:") << last.Text();
       EXPECT_EQ(last.PcText(3, 10, 1), kDoubleTopLeft);
       EXPECT_EQ(last.PcText(1, 25, 34), kTitleV1);
     }
