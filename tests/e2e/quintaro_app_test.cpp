@@ -941,11 +941,49 @@ TEST(QuintaroAppE2E, RightClickAnswersLikeEsc) {
   ASSERT_TRUE(WaitForConfigurationAgain(s, "G:\\H\\")) << s.Screen();
   s.Type(e2e::key::Enter);
   ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  // Pressed on YES and dragged onto NO: the highlight follows, the release answers.
+  s.MousePress(35, 21);
+  s.MouseMove(42, 21, 0);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.PcText(42, 21, 2) == "NO" && s.PcCell(43, 21).bg == 2; }))
+      << s.Screen();
+  s.MouseRelease(42, 21);
+  ASSERT_TRUE(WaitForConfigurationAgain(s, "G:\\H\\")) << s.Screen();
+  s.Type(e2e::key::Enter);
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
   s.Click(34, 21);
   ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
   s.Type("x");
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(s.RestoreProblems(), "");
+}
+
+// The mouse pointer is the cell's attribute XOR 77h. The question saves and puts
+// back the screen under it without the pointer's mark: where the pointer stood
+// when the box opened, the backdrop comes back as it was.
+TEST(QuintaroAppE2E, PointerLeavesNoMarkUnderTheQuestion) {
+  Home home;
+  home.PrepareTables();
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  ASSERT_TRUE(s.WaitUntil([&] { return s.mouse_mode() == 3; })) << "motion reported while the pointer shows";
+  s.MouseMove(30, 20);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.PcAttr(30, 20) == (kAttrBackdrop ^ 0x77); })) << s.PcAttr(30, 20);
+  s.Type(e2e::key::Enter);
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  s.MouseMove(50, 5);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.PcAttr(50, 5) == (kAttrBackdrop ^ 0x77); })) << s.PcAttr(50, 5);
+  s.Type("n");
+  ASSERT_TRUE(WaitForConfigurationAgain(s, "C:\\TBBS\\")) << s.Screen();
+  s.Pump(50);
+  EXPECT_EQ(s.PcAttr(30, 20), kAttrBackdrop) << "no pointer mark left behind";
+  EXPECT_EQ(s.PcAttr(50, 5), kAttrBackdrop ^ 0x77) << "the pointer where the mouse is";
+  for (int row = 17; row <= 24; ++row) {
+    for (int col = 24; col <= 59; ++col) {
+      if (s.PcAttr(col, row) != kAttrBackdrop) ADD_FAILURE() << "cell " << col << "," << row << ": " << s.PcAttr(col, row);
+    }
+  }
+  s.Type(e2e::key::CtrlBreak);
+  EXPECT_EQ(s.WaitExit(), 255);
 }
 
 }  // namespace
