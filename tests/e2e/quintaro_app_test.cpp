@@ -718,45 +718,77 @@ TEST(QuintaroAppE2E, ClosingScreenThenAClearedScreenAndExitCodeZero) {
 void ExpectHaltScreen(PtySession& s, const std::string& error_line, const std::string& where) {
   e2e::ReplayedScreen last(s);
   ASSERT_TRUE(last.complete());
+  // One row per line of the location text.
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t lf = where.find('\n', start);
+    lines.push_back(where.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
+    if (lf == std::string::npos) break;
+    start = lf + 1;
+  }
+  const int n = static_cast<int>(lines.size());
   EXPECT_EQ(last.PcText(1, 1, 80), std::string(80, ' '));
   EXPECT_EQ(last.PcText(1, 2, 80), Padded("Program halted.", 80));
   EXPECT_EQ(last.PcText(1, 3, 80), Padded(error_line, 80));
-  EXPECT_EQ(last.PcText(1, 4, 80), Padded(where, 80));
-  EXPECT_EQ(last.PcText(1, 5, 80), std::string(80, '-'));
-  EXPECT_EQ(last.PcText(1, 6, 80), std::string(80, ' '));
-  for (int row = 1; row <= 6; ++row) {
+  for (int i = 0; i < n; ++i) EXPECT_EQ(last.PcText(1, 4 + i, 80), Padded(lines[static_cast<std::size_t>(i)], 80));
+  EXPECT_EQ(last.PcText(1, 4 + n, 80), std::string(80, '-'));
+  EXPECT_EQ(last.PcText(1, 5 + n, 80), std::string(80, ' '));
+  for (int row = 1; row <= 5 + n; ++row) {
     EXPECT_EQ(last.PcAttr(1, row), kAttrHalt) << "row " << row;
     EXPECT_EQ(last.PcAttr(80, row), kAttrHalt) << "row " << row;
   }
   EXPECT_EQ(last.pc_cursor_col(), 1);
-  EXPECT_EQ(last.pc_cursor_row(), 7);
+  EXPECT_EQ(last.pc_cursor_row(), 6 + n);
   EXPECT_GE(s.bells(), 1);
   EXPECT_EQ(s.RestoreProblems(), "");
   EXPECT_FALSE(s.alt_screen());
   EXPECT_TRUE(s.Contains("Program halted.")) << s.Screen();
   EXPECT_TRUE(s.Contains(error_line)) << s.Screen();
-  EXPECT_TRUE(s.Contains(where)) << s.Screen();
+  for (const std::string& line : lines) EXPECT_TRUE(s.Contains(line)) << s.Screen();
 }
 
-// A file named CTL where the directory belongs: no directory is made, the table
-// cannot be created in it.
-TEST(QuintaroAppE2E, FileNamedCtlEndsOnTheHaltScreen) {
-  Home home;
-  e2e::WriteBytes(home.Path("CTL"), "not a directory\r\n");
-  const e2e::FileSnapshot ctl = e2e::Snapshot(home.Path("CTL"));
-  PtySession s(Quintaro(home));
-  EXPECT_EQ(s.WaitExit(), 3);
-  EXPECT_NE(s.output().find("Creating _VER.DBF..."), std::string::npos);
-  EXPECT_EQ(s.output().find("Creating CTL directory"), std::string::npos);
-  ExpectHaltScreen(s, "Error #   3 (Path not found)", "Error writing CTL\\_VER.DBF. [CreateDbf]");
-  // Below the halt window the screen is as the failure left it: the halt did not
-  // scroll it (the cursor stood behind the announcement's text).
-  e2e::ReplayedScreen last(s);
-  EXPECT_EQ(last.PcText(1, 7, 80), Repeat(kShade, 80)) << last.Text();
-  EXPECT_EQ(last.PcAttr(1, 7), kAttrBackdrop);
-  EXPECT_EQ(last.PcText(13, 19, 20), "Creating _VER.DBF...");
-  EXPECT_EQ(last.PcText(1, 25, 33), kLoadingRow);
-  EXPECT_EQ(e2e::Snapshot(home.Path("CTL")), ctl);
+// A file named CTL where the directory belongs: no directory is made and the table
+// cannot be created in it. A directory named like the table: it is no table, and
+// none can be created over it.
+TEST(QuintaroAppE2E, WrongKindOfEntryEndsOnTheHaltScreen) {
+  struct Case {
+    const char* what;
+    bool ctl_is_file;
+    int exit_code;
+    std::string error_line;
+  };
+  const Case cases[] = {
+      {"file named CTL", true, 3, "Error #   3 (Path not found)"},
+      {"directory named _VER.DBF", false, 5, "Error #   5 (File access denied)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Home home;
+    std::string entry;
+    if (c.ctl_is_file) {
+      entry = home.Path("CTL");
+      e2e::WriteBytes(entry, "not a directory\r\n");
+    } else {
+      home.MakeCtl();
+      entry = home.Ver();
+      ::mkdir(entry.c_str(), 0755);
+    }
+    const e2e::FileSnapshot before = e2e::Snapshot(entry);
+    PtySession s(Quintaro(home));
+    EXPECT_EQ(s.WaitExit(), c.exit_code);
+    EXPECT_NE(s.output().find("Creating _VER.DBF..."), std::string::npos);
+    EXPECT_EQ(s.output().find("Creating CTL directory"), std::string::npos);
+    ExpectHaltScreen(s, c.error_line, "Error writing CTL\\_VER.DBF. [CreateDbf]");
+    // Below the halt window the screen is as the failure left it: the halt did not
+    // scroll it (the cursor stood behind the announcement's text).
+    e2e::ReplayedScreen last(s);
+    EXPECT_EQ(last.PcText(1, 7, 80), Repeat(kShade, 80)) << last.Text();
+    EXPECT_EQ(last.PcAttr(1, 7), kAttrBackdrop);
+    EXPECT_EQ(last.PcText(13, 19, 20), "Creating _VER.DBF...");
+    EXPECT_EQ(last.PcText(1, 25, 33), kLoadingRow);
+    EXPECT_EQ(e2e::Snapshot(entry), before);
+    EXPECT_EQ(e2e::IsDirectory(entry), !c.ctl_is_file);
+  }
 }
 
 // A table file that is not a dBASE table, or one cut short: the halt screen with
@@ -781,6 +813,11 @@ TEST(QuintaroAppE2E, DamagedTableEndsOnTheHaltScreen) {
        "Error reading C:\\CTL\\_VER.DBF"},
       {"settings table cut in its record", false, settings.substr(0, 80), 213,
        "Error # 213 (End of file found unexpectedly)", "File:  C:\\CTL\\_GSET.DBF  [GetDbfRecord]"},
+      // A path field of another width does not fit the program's record buffer.
+      {"settings table with a narrower field", false,
+       e2e::DbfBytes({{"ULOGPATH", 'C', 40, 0}}, {" " + Padded("C:\\TBBS\\", 40)}, e2e::kOldDate), 216,
+       "Error # 216 (Invalid size)",
+       "Database record/buffer size mismatch: C:\\CTL\\_GSET.DBF [USE]\nRecord Size=42, Buffer Size=47"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

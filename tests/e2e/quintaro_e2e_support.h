@@ -38,7 +38,8 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A file as it stands: its bytes and its modification time, to the nanosecond.
+// A file as it stands: its bytes (none for a directory) and its modification
+// time, to the nanosecond.
 struct FileSnapshot {
   bool exists = false;
   std::string bytes;
@@ -51,7 +52,7 @@ inline FileSnapshot Snapshot(const std::string& path) {
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return s;
   s.exists = true;
-  s.bytes = ReadBytes(path);
+  if (S_ISREG(st.st_mode)) s.bytes = ReadBytes(path);
   s.mtime_ns = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
   return s;
 }
