@@ -326,6 +326,25 @@ TEST(QuintaroAppE2E, LowerCaseNamesAreTheSameTables) {
   EXPECT_EQ(gset, dates.Pick(gset, [](DbfDate d) { return e2e::SettingsTable(d, "L:\\OWER\\"); }));
 }
 
+// The home is drive C:'s root whatever its name on the host: blanks and letters
+// beyond ASCII in the host path reach no DOS name.
+TEST(QuintaroAppE2E, HomeWithBlanksAndUmlautsInItsPath) {
+  Home outer;
+  const std::string dir = outer.Path("Set-up f\xC3\xBCr TBBS");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  SessionOptions o;
+  o.program = QUINTARO_BINARY;
+  o.home = dir;
+  DateWindow dates;
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait, 8000)) << s.Screen();
+  s.Type(kCtrlY + "c:\\blank path");
+  AcceptAndEnd(s);
+  std::string ver = e2e::ReadBytes(dir + "/CTL/_VER.DBF"), gset = e2e::ReadBytes(dir + "/CTL/_GSET.DBF");
+  EXPECT_EQ(ver, dates.Pick(ver, [](DbfDate d) { return e2e::VersionTable(d); }));
+  EXPECT_EQ(gset, dates.Pick(gset, [](DbfDate d) { return e2e::SettingsTable(d, "C:\\BLANK PATH\\"); }));
+}
+
 // The screen edits the first record; a second one stays as it was.
 TEST(QuintaroAppE2E, OnlyTheFirstSettingsRecordIsEdited) {
   Home home;
