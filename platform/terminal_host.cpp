@@ -1,35 +1,207 @@
-// A plain terminal host: raw mode, the alternate screen, the whole screen drawn at
-// every wait, and the terminal put back at the end.
+// The terminal host. What it owns while the program runs, and puts back on every
+// way out: the terminal's termios (raw: no line editing, no echo, no signals from
+// keys, no flow control, CR not turned into LF, so Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-V
+// and Ctrl-Z reach the program as keys), the alternate screen, the cursor's
+// visibility and shape, mouse reporting, bracketed paste, the keyboard protocol
+// (kitty's, or xterm's modifyOtherKeys), the SGR state, and standard error, which
+// is held in memory while the alternate screen is up and shown after it is left.
+//
+// Signals only note a flag and wake the wait through a pipe; the host acts on them
+// at its next call, never inside the handler. The exceptions are the crash
+// signals and SIGTSTP, where the handler itself puts the terminal back (with
+// async-signal-safe calls only) because the program will not get another chance.
 #include "platform/terminal_host.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-#include "platform/keys.h"
-#include "platform/video.h"
+#include "platform/cp437.h"
+#include "platform/exit_chain.h"
 
 namespace pc {
 namespace {
-termios g_saved;
 
-void WriteAll(const std::string& s) {
-  std::size_t off = 0;
-  while (off < s.size()) {
-    ssize_t n = ::write(STDOUT_FILENO, s.data() + off, s.size() - off);
+// What the signal handlers need, kept outside the object so they reach it with
+// plain loads.
+struct TerminalState {
+  termios saved{};
+  termios raw{};
+  int wake_read = -1, wake_write = -1;
+  int saved_stderr = -1;  // the real standard error while it is captured
+  int capture_fd = -1;    // where standard error goes meanwhile
+  char leave[256] = {};   // bytes that put the terminal's modes back
+  std::size_t leave_len = 0;
+  char enter[128] = {};   // bytes that set them again (after a stop)
+  std::size_t enter_len = 0;
+};
+TerminalState g;
+volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_sigint = 0, g_sigterm = 0, g_sigwinch = 0, g_continued = 0;
+TerminalHost* g_instance = nullptr;
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// Waits up to this long at the end for the terminal's answer to the start-up
+// query, so that a late answer does not land in the shell's input.
+constexpr int kAnswerWaitMs = 100;
+
+void WriteRaw(int fd, const char* data, std::size_t len) {
+  while (len > 0) {
+    ssize_t n = ::write(fd, data, len);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    off += static_cast<std::size_t>(n);
+    data += n;
+    len -= static_cast<std::size_t>(n);
   }
 }
 
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+void Wake() {
+  if (g.wake_write >= 0) {
+    char b = 1;
+    ssize_t r = ::write(g.wake_write, &b, 1);
+    (void)r;  // a full pipe is already awake
+  }
+}
+
+// Standard error back to the terminal, with what was written to it meanwhile.
+void ReleaseStderr() {
+  if (g.saved_stderr < 0) return;
+  ::dup2(g.saved_stderr, STDERR_FILENO);
+  ::close(g.saved_stderr);
+  g.saved_stderr = -1;
+  if (g.capture_fd >= 0) {
+    ::lseek(g.capture_fd, 0, SEEK_SET);
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(g.capture_fd, buf, sizeof buf);
+      if (n <= 0) break;
+      WriteRaw(STDERR_FILENO, buf, static_cast<std::size_t>(n));
+    }
+    ::close(g.capture_fd);
+    g.capture_fd = -1;
+  }
+}
+
+// Terminal modes back, from a signal handler or the normal path alike.
+void LeaveTerminal() {
+  if (!g_active) return;
+  g_active = 0;
+  WriteRaw(STDOUT_FILENO, g.leave, g.leave_len);
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g.saved);
+}
+
+void OnSignal(int sig) {
+  int saved_errno = errno;
+  if (sig == SIGINT) g_sigint = 1;
+  else if (sig == SIGWINCH) g_sigwinch = 1;
+  else g_sigterm = 1;  // SIGTERM, SIGHUP
+  Wake();
+  errno = saved_errno;
+}
+
+void OnCrash(int sig) {
+  // Installed with SA_RESETHAND: raising again gets the default action (a core
+  // dump where enabled) once the terminal is usable.
+  LeaveTerminal();
+  ReleaseStderr();
+  ::raise(sig);
+}
+
+void InstallStopHandler();
+
+// A stop from outside (kill -TSTP): the terminal is put back before stopping and
+// taken again when the program continues; the screen is redrawn then.
+void OnStop(int) {
+  int saved_errno = errno;
+  bool was_active = g_active;
+  LeaveTerminal();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGTSTP, &dfl, nullptr);
+  sigset_t set;
+  ::sigemptyset(&set);
+  ::sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  // Continued.
+  InstallStopHandler();
+  if (was_active) {
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g.raw);
+    WriteRaw(STDOUT_FILENO, g.enter, g.enter_len);
+    g_active = 1;
+  }
+  g_sigwinch = 1;  // redraw everything
+  g_continued = 1;  // and ask for the mouse again
+  Wake();
+  errno = saved_errno;
+}
+
+void InstallStopHandler() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStop;
+  ::sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGTSTP, &sa, nullptr);
+}
+
+void InstallHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  ::sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) ::sigaction(sig, &sa, nullptr);
+  struct sigaction crash {};
+  crash.sa_handler = OnCrash;
+  ::sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int sig : kCrashSignals) ::sigaction(sig, &crash, nullptr);
+  InstallStopHandler();
+}
+
+void RemoveHandlers() {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigemptyset(&dfl.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP}) ::sigaction(sig, &dfl, nullptr);
+  for (int sig : kCrashSignals) ::sigaction(sig, &dfl, nullptr);
+}
+
+void SetBytes(char* dst, std::size_t cap, std::size_t& len, const std::string& s) {
+  len = 0;  // a handler that runs meanwhile writes nothing rather than half
+  std::size_t n = std::min(cap, s.size());
+  s.copy(dst, n);
+  len = n;
+}
+
+// Mouse reporting: 1000 presses and releases, 1002 drags, 1003 all motion, 1006
+// the SGR form (no limit at column 223, releases tell their button).
+constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l";
+
+bool StartsWith(const char* s, const char* prefix) {
+  return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+void AtExit() {
+  // exit() called from elsewhere: the terminal must still be put back.
+  LeaveTerminal();
+  ReleaseStderr();
+}
+
 }  // namespace
 
 bool TerminalHost::Usable(std::string& why) {
@@ -46,25 +218,129 @@ bool TerminalHost::Usable(std::string& why) {
 }
 
 TerminalHost::TerminalHost() {
-  ::tcgetattr(STDIN_FILENO, &g_saved);
-  termios raw = g_saved;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
-  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-  WriteAll("\x1b[?1049h\x1b[?25l\x1b[2J");
-  active_ = true;
+  g_instance = this;
+  const char* term = std::getenv("TERM");
+  term = term ? term : "";
+  // The PC mouse needs a terminal that reports it the xterm way; the linux console
+  // and the DEC terminals do not.
+  mouse_available_ = *term && !StartsWith(term, "linux") && !StartsWith(term, "vt") &&
+                     std::strcmp(term, "dumb") != 0 && !StartsWith(term, "cons");
+  const char* colorterm = std::getenv("COLORTERM");
+  bool truecolor = colorterm && (std::strcmp(colorterm, "truecolor") == 0 ||
+                                 std::strcmp(colorterm, "24bit") == 0);
+  renderer_ = TerminalRenderer(truecolor ? ColorDepth::TrueColor : ColorDepth::Ansi16);
+
+  int fds[2];
+  if (::pipe(fds) == 0) {
+    for (int fd : fds) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    g.wake_read = fds[0];
+    g.wake_write = fds[1];
+  }
+
+  ::tcgetattr(STDIN_FILENO, &g.saved);
+  g.raw = g.saved;
+  g.raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+  g.raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT));
+  g.raw.c_cflag |= CS8;
+  g.raw.c_cc[VMIN] = 1;
+  g.raw.c_cc[VTIME] = 0;
+
+  // Alternate screen, cursor hidden until a frame shows it, bracketed paste; then
+  // ask for the kitty keyboard protocol's state and for the device attributes:
+  // a terminal that knows the protocol answers the first before the second.
+  const std::string enter = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
+  SetBytes(g.enter, sizeof g.enter, g.enter_len, enter);
+  SetBytes(g.leave, sizeof g.leave, g.leave_len,
+           std::string("\x1b[0m") + kMouseOff + "\x1b[?2004l\x1b[0 q\x1b[?25h\x1b[?1049l");
+
+  InstallHandlers();
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g.raw);
+  g_active = 1;
+  std::atexit(AtExit);
+  WriteRaw(STDOUT_FILENO, enter.data(), enter.size());
+  static constexpr char kQueries[] = "\x1b[?u\x1b[c";
+  WriteRaw(STDOUT_FILENO, kQueries, sizeof kQueries - 1);
+  awaiting_answer_ = true;
+
+  // Standard error written now would scribble over the screen and vanish with
+  // the alternate screen: keep it and show it at the end.
+  if (::isatty(STDERR_FILENO)) {
+    int fd = ::memfd_create("quintaro-stderr", MFD_CLOEXEC);
+    if (fd < 0) {
+      char tmpl[] = "/tmp/quintaro-stderr-XXXXXX";
+      fd = ::mkstemp(tmpl);
+      if (fd >= 0) ::unlink(tmpl);
+    }
+    if (fd >= 0) {
+      g.saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+      if (g.saved_stderr >= 0) {
+        g.capture_fd = fd;
+        ::dup2(fd, STDERR_FILENO);
+      } else {
+        ::close(fd);
+      }
+    }
+  }
+  Resized();
 }
 
-TerminalHost::~TerminalHost() { Restore(); }
+TerminalHost::~TerminalHost() {
+  Restore();
+  RemoveHandlers();
+  if (g_instance == this) g_instance = nullptr;
+}
+
+void TerminalHost::UpdateLeaveBytes() {
+  std::string leave = "\x1b[0m";
+  leave += kMouseOff;
+  leave += "\x1b[?2004l";
+  if (kitty_on_) leave += "\x1b[<u";
+  if (modify_other_keys_) leave += "\x1b[>4m";
+  leave += "\x1b[0 q\x1b[?25h\x1b[?1049l";
+  SetBytes(g.leave, sizeof g.leave, g.leave_len, leave);
+  std::string enter = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
+  if (kitty_on_) enter += "\x1b[>1u";
+  if (modify_other_keys_) enter += "\x1b[>4;2m";
+  SetBytes(g.enter, sizeof g.enter, g.enter_len, enter);
+}
 
 void TerminalHost::Restore() {
-  if (!active_) return;
-  active_ = false;
-  WriteAll("\x1b[0m\x1b[?25h\x1b[?1049l");
-  for (const std::string& line : kept_) WriteAll(line + "\r\n");
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+  if (!g_active) {
+    ReleaseStderr();
+    return;
+  }
+  // A terminal that has not answered the start-up query yet may still do so;
+  // read its answer here rather than leave it to the shell.
+  if (awaiting_answer_) {
+    std::deque<InputItem> ignored;
+    std::int64_t until = MonotonicMicros() + kAnswerWaitMs * 1000;
+    while (awaiting_answer_ && !hangup_) {
+      std::int64_t left = until - MonotonicMicros();
+      if (left <= 0) break;
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>((left + 999) / 1000)) <= 0) break;
+      ReadInput(ignored);
+    }
+  }
+  if (mouse_on_) mouse_on_ = false;
+  Flush();
+  LeaveTerminal();
+  // Input typed but not read (and late answers) belong to no one now.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  ReleaseStderr();
+  std::string kept;
+  for (const std::string& line : kept_) {
+    std::string text;
+    std::size_t len = line.find_last_not_of(' ');
+    len = len == std::string::npos ? 0 : len + 1;
+    for (std::size_t i = 0; i < len; ++i) text += Cp437Utf8(static_cast<std::uint8_t>(line[i]));
+    kept += text;
+    kept += "\r\n";
+  }
+  WriteRaw(STDOUT_FILENO, kept.data(), kept.size());
 }
 
 std::int64_t TerminalHost::MonotonicMicros() {
@@ -90,57 +366,197 @@ LocalTime TerminalHost::Now() {
   return t;
 }
 
-bool TerminalHost::WaitForInput(std::int64_t timeout_us, std::deque<InputItem>& out) {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  int ms = timeout_us < 0 ? -1 : static_cast<int>((timeout_us + 999) / 1000);
-  if (::poll(&p, 1, ms) <= 0) return false;
-  unsigned char buf[256];
-  ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-  for (ssize_t i = 0; i < n; ++i) {
-    InputItem item;
-    if (buf[i] == 0x1C) {
-      item.kind = InputItem::Kind::Break;
-    } else {
-      item.key = KeyForChar(buf[i] == 0x7F ? 0x08 : buf[i]);
-    }
-    out.push_back(item);
-  }
-  return n > 0;
+void TerminalHost::Flush() {
+  if (out_.empty()) return;
+  if (g_active) WriteRaw(STDOUT_FILENO, out_.data(), out_.size());
+  out_.clear();
 }
 
-void TerminalHost::Present(const Frame& f) {
-  std::string s = "\x1b[H";
-  int last = -1;
-  for (int r = 0; r < f.rows; ++r) {
-    s += "\x1b[" + std::to_string(r + 1) + ";1H";
-    for (int c = 0; c < kColumns; ++c) {
-      std::uint8_t ch = f.cells[(r * kColumns + c) * 2], a = f.cells[(r * kColumns + c) * 2 + 1];
-      if (a != last) {
-        int fg = a & 0x0F, bg = (a >> 4) & 7;
-        s += "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + kAnsiOfPc[fg & 7]) + ";" +
-             std::to_string(40 + kAnsiOfPc[bg]) + "m";
-        last = a;
-      }
-      s.push_back(ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : ' ');
+void TerminalHost::Resized() {
+  winsize ws{};
+  int cols = 80, rows = 25;
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols = ws.ws_col;
+    rows = ws.ws_row;
+  }
+  renderer_.SetTerminalSize(cols, rows);
+  renderer_.Invalidate();
+}
+
+void TerminalHost::Terminate() {
+  // SIGTERM, SIGHUP or a terminal that went away: the same end as Ctrl-Break,
+  // through the exit chain, with exit code 255.
+  ending_ = true;
+  Halt(255);
+}
+
+void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
+  if (g_continued) {
+    g_continued = 0;
+    if (mouse_on_) {
+      out_ += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+      if (mouse_motion_) out_ += "\x1b[?1003h";
     }
   }
-  s += "\x1b[0m\x1b[" + std::to_string(f.cursor_row + 1) + ";" + std::to_string(f.cursor_col + 1) + "H";
-  s += (f.cursor_shape & 0x2000) ? "\x1b[?25l" : "\x1b[?25h";
-  WriteAll(s);
+  if (g_sigwinch) {
+    g_sigwinch = 0;
+    Resized();
+    if (have_frame_) {
+      frame_.cells = frame_cells_.data();
+      renderer_.Render(frame_, out_);
+      decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), frame_.rows);
+      Flush();
+    }
+  }
+  if (g_sigint) {
+    g_sigint = 0;
+    InputItem item;
+    item.kind = InputItem::Kind::Break;
+    out.push_back(item);
+  }
+  if (g_sigterm && !ending_) {
+    g_sigterm = 0;
+    Terminate();
+  }
+}
+
+void TerminalHost::ReadInput(std::deque<InputItem>& out) {
+  char buf[4096];
+  ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    hangup_ = true;
+    return;
+  }
+  decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicMicros(), out);
+  if (decoder_.TakeKittyReply() && !kitty_on_) {
+    // Kitty's protocol, "disambiguate" only: Esc, Alt and Ctrl keys arrive as
+    // CSI u, so a lone ESC needs no quiet time.
+    kitty_on_ = true;
+    out_ += "\x1b[>1u";
+    decoder_.SetUnambiguous(true);
+    UpdateLeaveBytes();
+  }
+  if (decoder_.TakeDeviceAttributes()) {
+    awaiting_answer_ = false;
+    const char* term = std::getenv("TERM");
+    if (!kitty_on_ && !modify_other_keys_ && term && StartsWith(term, "xterm")) {
+      // xterm's modifyOtherKeys level 2: Ctrl and Alt with any key arrive encoded.
+      // Terminals that only claim to be xterm ignore the request.
+      modify_other_keys_ = true;
+      out_ += "\x1b[>4;2m";
+      UpdateLeaveBytes();
+    }
+  }
+  Flush();
+}
+
+bool TerminalHost::WaitForInput(std::int64_t timeout_us, std::deque<InputItem>& out) {
+  Flush();
+  const std::size_t before = out.size();
+  const std::int64_t start = MonotonicMicros();
+  for (;;) {
+    HandleSignals(out);
+    std::int64_t now = MonotonicMicros();
+    decoder_.Expire(now, out);
+    if (out.size() > before) return true;
+    if (hangup_) {
+      if (!ending_) Terminate();
+      // Something in the exit steps waits for a key that cannot come.
+      if (timeout_us < 0) End(255);
+      return false;
+    }
+    std::int64_t left = -1;
+    if (timeout_us >= 0) left = std::max<std::int64_t>(0, start + timeout_us - now);
+    if (std::int64_t esc = decoder_.Deadline(); esc >= 0) {
+      std::int64_t d = std::max<std::int64_t>(0, esc - now);
+      left = left < 0 ? d : std::min(left, d);
+    }
+    int ms = left < 0 ? -1 : static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, 1 << 30));
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.wake_read, POLLIN, 0}};
+    int n = ::poll(fds, g.wake_read >= 0 ? 2 : 1, ms);
+    if (n > 0) {
+      if (fds[1].revents & POLLIN) {
+        char drain[64];
+        while (::read(g.wake_read, drain, sizeof drain) > 0) {
+        }
+      }
+      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput(out);
+    }
+    now = MonotonicMicros();
+    decoder_.Expire(now, out);
+    if (out.size() > before) {
+      HandleSignals(out);
+      return true;
+    }
+    if (timeout_us >= 0 && now - start >= timeout_us) {
+      HandleSignals(out);
+      return out.size() > before;
+    }
+  }
+}
+
+void TerminalHost::Present(const Frame& frame) {
+  if (g_sigwinch) {
+    g_sigwinch = 0;
+    Resized();
+  }
+  renderer_.Render(frame, out_);
+  decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), frame.rows);
+  Flush();
+  if (frame.cells) {
+    std::size_t bytes = static_cast<std::size_t>(frame.rows) * 160;
+    frame_cells_.assign(frame.cells, frame.cells + bytes);
+    frame_ = frame;
+    frame_.cells = frame_cells_.data();
+    have_frame_ = true;
+  }
 }
 
 void TerminalHost::Sleep(std::int64_t micros) {
-  timespec ts{static_cast<time_t>(micros / 1000000), static_cast<long>(micros % 1000000) * 1000};
-  ::nanosleep(&ts, nullptr);
+  Flush();
+  const std::int64_t until = MonotonicMicros() + micros;
+  for (;;) {
+    if (g_sigterm && !ending_) {
+      g_sigterm = 0;
+      Terminate();
+    }
+    std::int64_t left = until - MonotonicMicros();
+    if (left <= 0) return;
+    timespec ts{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+    ::nanosleep(&ts, nullptr);  // a signal cuts it short; the loop sleeps on
+  }
 }
 
-void TerminalHost::Bell() { WriteAll("\a"); }
-void TerminalHost::SetMouseReporting(bool, bool) {}
-bool TerminalHost::MouseAvailable() { return false; }
+void TerminalHost::Bell() {
+  out_ += '\a';
+  Flush();
+}
+
+void TerminalHost::SetMouseReporting(bool on, bool motion) {
+  if (!mouse_available_) return;
+  if (on == mouse_on_ && (!on || motion == mouse_motion_)) return;
+  if (on) {
+    // Terminals keep one mouse mode for 1000, 1002 and 1003: resetting 1003
+    // switches reporting off altogether, so drags are asked for again after it.
+    if (!motion && mouse_motion_) out_ += "\x1b[?1003l";
+    out_ += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+    if (motion) out_ += "\x1b[?1003h";
+  } else {
+    out_ += kMouseOff;
+  }
+  mouse_on_ = on;
+  mouse_motion_ = on && motion;
+  // Sent with the next frame or wait: the program is about to do one of those.
+}
+
+bool TerminalHost::MouseAvailable() { return mouse_available_; }
+
 void TerminalHost::KeepAfterEnd(const std::vector<std::string>& lines) { kept_ = lines; }
 
 void TerminalHost::End(int code) {
   Restore();
+  RemoveHandlers();
   std::exit(code);
 }
 

@@ -1,10 +1,18 @@
-// The terminal host: the emulated PC on a real terminal (raw mode, alternate
-// screen), restored on every way out.
+// The terminal host: the emulated PC on a real terminal. It owns the terminal
+// while the program runs (raw mode, alternate screen, mouse and paste modes, the
+// keyboard protocol the terminal offers), shows frames through the differ, decodes
+// input, turns signals into the PC's events, and puts everything back on every way
+// out: a normal end, a halt, Ctrl-Break, SIGTERM or SIGHUP, and (best effort) a
+// crash signal.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_render.h"
 
 namespace pc {
 
@@ -16,6 +24,8 @@ class TerminalHost : public Host {
 
   TerminalHost();  // takes over the terminal
   ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
 
   std::int64_t MonotonicMicros() override;
   LocalTime Now() override;
@@ -29,8 +39,29 @@ class TerminalHost : public Host {
   [[noreturn]] void End(int code) override;
 
  private:
+  // Acts on what the signal handlers noted; may end the program (SIGTERM, SIGHUP).
+  void HandleSignals(std::deque<InputItem>& out);
+  void Resized();
+  void ReadInput(std::deque<InputItem>& out);
+  void Flush();
+  void UpdateLeaveBytes();
   void Restore();
-  bool active_ = false;
+  [[noreturn]] void Terminate();
+
+  TerminalRenderer renderer_;
+  TerminalKeyDecoder decoder_;
+  std::string out_;  // bytes waiting for the next write
+  // The last frame shown, so a resize can redraw it at once.
+  std::vector<std::uint8_t> frame_cells_;
+  Frame frame_{};
+  bool have_frame_ = false;
+  bool mouse_available_ = false;
+  bool mouse_on_ = false, mouse_motion_ = false;
+  bool kitty_on_ = false;
+  bool modify_other_keys_ = false;
+  bool ending_ = false;     // the exit chain runs: signals no longer end it again
+  bool hangup_ = false;     // the terminal went away
+  bool awaiting_answer_ = false;  // the start-up query is not answered yet
   std::vector<std::string> kept_;
 };
 

@@ -1,0 +1,73 @@
+// Terminal input bytes to the emulated PC's input: keys as BIOS key codes, mouse
+// reports as driver positions, Ctrl-Break. The decoder is incremental: a sequence
+// split over several reads is held until it is complete, and a lone Esc is only
+// known to be the Esc key after a short quiet time, so the decoder is told the
+// time with every call and says when it next needs to be asked.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/host.h"
+
+namespace pc {
+
+// BIOS keyboard flag bits the decoder reports with a key or a mouse report.
+constexpr std::uint8_t kShiftFlag = 0x02, kCtrlFlag = 0x04, kAltFlag = 0x08;
+
+class TerminalKeyDecoder {
+ public:
+  // How long a lone ESC must stand before it counts as the Esc key. Terminals send
+  // a sequence in one write; 20 ms also covers a sequence split by a slow link.
+  static constexpr std::int64_t kEscQuietMicros = 20000;
+
+  // Decodes bytes read at time now_us; complete items are appended to out.
+  void Feed(std::string_view bytes, std::int64_t now_us, std::deque<InputItem>& out);
+  // Settles what waits for the quiet time (a lone ESC, an unfinished sequence)
+  // when now_us has reached Deadline().
+  void Expire(std::int64_t now_us, std::deque<InputItem>& out);
+  // When Expire has something to do; -1 when nothing waits.
+  std::int64_t Deadline() const;
+
+  // Where the emulated screen stands in the terminal, for mouse coordinates.
+  void SetScreenOrigin(int col0, int row0, int rows);
+  // A keyboard protocol is active (kitty, modifyOtherKeys): Alt-letters arrive
+  // encoded, so ESC followed by a character is the Esc key and that character.
+  void SetUnambiguous(bool on) { unambiguous_ = on; }
+
+  // Answers of the terminal to the host's start-up queries, taken once.
+  bool TakeKittyReply() { return std::exchange(kitty_reply_, false); }
+  bool TakeDeviceAttributes() { return std::exchange(device_attributes_, false); }
+
+  bool in_paste() const { return in_paste_; }
+  std::uint8_t mouse_buttons() const { return buttons_; }
+
+ private:
+  enum class Step { Consumed, NeedMore };
+  void Run(std::int64_t now_us, bool forced, std::deque<InputItem>& out);
+  // Decodes one item from the front of pending_; sets used to the bytes taken.
+  Step DecodeOne(bool forced, std::size_t& used, std::deque<InputItem>& out);
+  Step DecodeEscape(bool forced, std::size_t& used, std::deque<InputItem>& out);
+  Step DecodeCsi(std::size_t start, bool forced, std::size_t& used, std::uint8_t extra_mods,
+                 std::deque<InputItem>& out);
+  Step DecodeSs3(std::size_t start, bool forced, std::size_t& used, std::uint8_t extra_mods,
+                 std::deque<InputItem>& out);
+  Step DecodePaste(bool forced, std::size_t& used, std::deque<InputItem>& out);
+  void Mouse(int button_code, int col, int row, bool release, std::deque<InputItem>& out);
+
+  std::string pending_;
+  std::string_view view_;  // the bytes still to decode in this run
+  std::int64_t last_byte_us_ = 0;
+  bool in_paste_ = false;
+  bool paste_cr_ = false;  // the last pasted character was CR: a following LF is the same line end
+  bool unambiguous_ = false;
+  bool kitty_reply_ = false;
+  bool device_attributes_ = false;
+  std::uint8_t buttons_ = 0;  // held buttons as the mouse reports told: bit 0 left, 1 right, 2 middle
+  int origin_col_ = 0, origin_row_ = 0, rows_ = 25;
+};
+
+}  // namespace pc

@@ -1,0 +1,111 @@
+// Code page 437 against Unicode: the screen's glyphs, their UTF-8 form, and the
+// way back for typed characters.
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct GlyphCase {
+  std::uint8_t code;
+  char32_t cp;
+  const char* utf8;
+};
+
+TEST(Cp437, GlyphsOfRepresentativeCodes) {
+  const GlyphCase cases[] = {
+      {0x00, U' ', " "},          {0x01, U'\u263A', "\xE2\x98\xBA"},
+      {0x03, U'\u2665', "\xE2\x99\xA5"}, {0x07, U'\u2022', "\xE2\x80\xA2"},
+      {0x0A, U'\u25D9', "\xE2\x97\x99"}, {0x0D, U'\u266A', "\xE2\x99\xAA"},
+      {0x1B, U'\u2190', "\xE2\x86\x90"}, {0x1F, U'\u25BC', "\xE2\x96\xBC"},
+      {0x41, U'A', "A"},          {0x7E, U'~', "~"},
+      {0x7F, U'\u2302', "\xE2\x8C\x82"}, {0x80, U'\u00C7', "\xC3\x87"},
+      {0x84, U'\u00E4', "\xC3\xA4"}, {0x9E, U'\u20A7', "\xE2\x82\xA7"},
+      {0xB0, U'\u2591', "\xE2\x96\x91"}, {0xB3, U'\u2502', "\xE2\x94\x82"},
+      {0xC4, U'\u2500', "\xE2\x94\x80"}, {0xC9, U'\u2554', "\xE2\x95\x94"},
+      {0xDB, U'\u2588', "\xE2\x96\x88"}, {0xE1, U'\u00DF', "\xC3\x9F"},
+      {0xE6, U'\u00B5', "\xC2\xB5"}, {0xFE, U'\u25A0', "\xE2\x96\xA0"},
+      {0xFF, U'\u00A0', "\xC2\xA0"},
+  };
+  for (const GlyphCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << std::hex << int(c.code));
+    EXPECT_EQ(pc::Cp437ToUnicode(c.code), c.cp);
+    EXPECT_EQ(pc::Cp437Utf8(c.code), c.utf8);
+  }
+}
+
+// A cell's byte must never reach the terminal as a control character, and every
+// code except 00h (a blank) must look different from the others.
+TEST(Cp437, NoCodeIsAControlCharacterAndAllAreDistinct) {
+  std::set<char32_t> seen;
+  for (int code = 0; code < 256; ++code) {
+    char32_t cp = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    SCOPED_TRACE(testing::Message() << "code " << code);
+    EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) << "control character U+" << std::hex
+                                                         << static_cast<unsigned>(cp);
+    std::string utf8;
+    pc::AppendUtf8(utf8, cp);
+    EXPECT_EQ(pc::Cp437Utf8(static_cast<std::uint8_t>(code)), utf8);
+    for (unsigned char b : pc::Cp437Utf8(static_cast<std::uint8_t>(code))) {
+      EXPECT_FALSE(b < 0x20 || b == 0x7F);
+    }
+    if (code != 0) {
+      EXPECT_TRUE(seen.insert(cp).second) << "duplicate glyph";
+    }
+  }
+}
+
+TEST(Cp437, Utf8Encoding) {
+  const std::pair<char32_t, const char*> cases[] = {
+      {U'A', "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0xD800, "\xEF\xBF\xBD"},    // a surrogate is not a character
+      {0x110000, "\xEF\xBF\xBD"},  // beyond Unicode
+  };
+  for (const auto& [cp, utf8] : cases) {
+    std::string out;
+    pc::AppendUtf8(out, cp);
+    EXPECT_EQ(out, utf8) << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
+TEST(Cp437, ReverseLookupRoundTripsEveryGlyph) {
+  for (int code = 1; code < 256; ++code) {
+    auto back = pc::UnicodeToCp437(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    ASSERT_TRUE(back.has_value()) << code;
+    EXPECT_EQ(*back, code);
+  }
+}
+
+TEST(Cp437, ReverseLookupOfTypedCharacters) {
+  const std::pair<char32_t, int> cases[] = {
+      {U'\u00E4', 0x84}, {U'\u00C4', 0x8E}, {U'\u00F6', 0x94}, {U'\u00DC', 0x9A},
+      {U'\u00DF', 0xE1}, {U'\u03B2', 0xE1},  // beta typed for the sharp s
+      {U'\u03BC', 0xE6}, {U' ', 0x20},       {U'z', 0x7A},
+      {U'\u20AC', -1},   // the euro sign is not in the code page
+      {U'\u00C0', -1},   // nor is A with grave
+      {0x0A, -1},        // control characters are keys, not text
+      {0x85, -1},        // a C1 control
+      {0x1F600, -1},
+  };
+  for (const auto& [cp, code] : cases) {
+    auto got = pc::UnicodeToCp437(cp);
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(cp));
+    if (code < 0) {
+      EXPECT_FALSE(got.has_value());
+    } else {
+      ASSERT_TRUE(got.has_value());
+      EXPECT_EQ(*got, code);
+    }
+  }
+}
+
+}  // namespace

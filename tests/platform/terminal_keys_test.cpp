@@ -1,0 +1,318 @@
+// The terminal key decoder: every key of the terminal-to-BIOS table in its common
+// forms, modifiers, protocols, paste, split reads, the lone Esc and mouse reports.
+#include "platform/terminal_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace {
+
+constexpr std::uint32_t kBreak = 0x10000;  // stands for a Ctrl-Break item in the tables
+
+// Keys (and Breaks) decoded from bytes that arrive in one read, after the quiet
+// time has passed.
+std::vector<std::uint32_t> Decode(const std::string& bytes, bool unambiguous = false) {
+  pc::TerminalKeyDecoder d;
+  d.SetUnambiguous(unambiguous);
+  std::deque<pc::InputItem> out;
+  d.Feed(bytes, 0, out);
+  d.Expire(1000000, out);
+  std::vector<std::uint32_t> keys;
+  for (const pc::InputItem& item : out) {
+    if (item.kind == pc::InputItem::Kind::Break) keys.push_back(kBreak);
+    else if (item.kind == pc::InputItem::Kind::Key) keys.push_back(item.key);
+  }
+  return keys;
+}
+
+struct KeyCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::uint32_t> keys;
+};
+
+const std::vector<KeyCase>& Table() {
+  static const std::vector<KeyCase> cases = {
+      {"Enter", "\r", {pc::Enter}},
+      {"Esc", "\x1b", {pc::Esc}},
+      {"Tab", "\t", {pc::Tab}},
+      {"Shift-Tab", "\x1b[Z", {pc::ShiftTab}},
+      {"Backspace DEL", "\x7f", {pc::Backspace}},
+      {"Backspace BS", "\b", {pc::Backspace}},
+      {"Up", "\x1b[A", {pc::Up}},
+      {"Up SS3", "\x1bOA", {pc::Up}},
+      {"Down", "\x1b[B", {pc::Down}},
+      {"Down SS3", "\x1bOB", {pc::Down}},
+      {"Left", "\x1b[D", {pc::Left}},
+      {"Right", "\x1bOC", {pc::Right}},
+      {"Home", "\x1b[H", {pc::Home}},
+      {"Home SS3", "\x1bOH", {pc::Home}},
+      {"Home vt220", "\x1b[1~", {pc::Home}},
+      {"Home rxvt", "\x1b[7~", {pc::Home}},
+      {"End", "\x1b[F", {pc::End}},
+      {"End SS3", "\x1bOF", {pc::End}},
+      {"End vt220", "\x1b[4~", {pc::End}},
+      {"End rxvt", "\x1b[8~", {pc::End}},
+      {"PgUp", "\x1b[5~", {pc::PgUp}},
+      {"PgDn", "\x1b[6~", {pc::PgDn}},
+      {"Ins", "\x1b[2~", {pc::Ins}},
+      {"Del", "\x1b[3~", {pc::Del}},
+      {"Ctrl-Left", "\x1b[1;5D", {pc::CtrlLeft}},
+      {"Ctrl-Right", "\x1b[1;5C", {pc::CtrlRight}},
+      {"Ctrl-Home", "\x1b[1;5H", {pc::CtrlHome}},
+      {"Ctrl-End", "\x1b[1;5F", {pc::CtrlEnd}},
+      {"Ctrl-PgUp", "\x1b[5;5~", {pc::CtrlPgUp}},
+      {"Ctrl-PgDn", "\x1b[6;5~", {pc::CtrlPgDn}},
+      {"Shift-Up keeps the code", "\x1b[1;2A", {pc::Up}},
+      {"Alt-Up", "\x1b[1;3A", {0x9800}},
+      {"Ctrl-Del", "\x1b[3;5~", {0x9300}},
+      {"F1", "\x1bOP", {pc::F1}},
+      {"F2", "\x1bOQ", {pc::F2}},
+      {"F3", "\x1bOR", {pc::F3}},
+      {"F4", "\x1bOS", {pc::F4}},
+      {"F5", "\x1b[15~", {pc::F5}},
+      {"F6", "\x1b[17~", {pc::F6}},
+      {"F7", "\x1b[18~", {pc::F7}},
+      {"F8", "\x1b[19~", {pc::F8}},
+      {"F9", "\x1b[20~", {pc::F9}},
+      {"F10", "\x1b[21~", {pc::F10}},
+      {"F11", "\x1b[23~", {0x8500}},
+      {"F12", "\x1b[24~", {0x8600}},
+      {"F1 vt220", "\x1b[11~", {pc::F1}},
+      {"F4 vt220", "\x1b[14~", {pc::F4}},
+      {"F1 linux", "\x1b[[A", {pc::F1}},
+      {"F5 linux", "\x1b[[E", {pc::F5}},
+      {"F1 kitty", "\x1b[P", {pc::F1}},
+      {"Shift-F1", "\x1b[1;2P", {pc::ShiftFKey(1)}},
+      {"Shift-F3", "\x1b[1;2R", {pc::ShiftFKey(3)}},
+      {"Shift-F5", "\x1b[15;2~", {pc::ShiftFKey(5)}},
+      {"Shift-F10", "\x1b[21;2~", {pc::ShiftFKey(10)}},
+      {"Ctrl-F1", "\x1b[1;5P", {pc::CtrlFKey(1)}},
+      {"Ctrl-F3 kitty", "\x1b[13;5~", {pc::CtrlFKey(3)}},
+      {"Ctrl-F10", "\x1b[21;5~", {pc::CtrlFKey(10)}},
+      {"Alt-F1", "\x1b[1;3P", {pc::AltFKey(1)}},
+      {"Alt-F4 old SS3", "\x1bO3S", {pc::AltFKey(4)}},
+      {"Alt-F10", "\x1b[21;3~", {pc::AltFKey(10)}},
+      {"Ctrl-Alt-F2: Alt wins", "\x1b[1;7Q", {pc::AltFKey(2)}},
+      {"Meta-F6 as Alt", "\x1b[17;9~", {pc::AltFKey(6)}},
+      {"Shift-F12", "\x1b[24;2~", {0x8800}},
+      {"Ctrl-A", "\x01", {0x1E01}},
+      {"Ctrl-C is a key", "\x03", {pc::CtrlC}},
+      {"Ctrl-Q", "\x11", {0x1011}},
+      {"Ctrl-S", "\x13", {0x1F13}},
+      {"Ctrl-V", "\x16", {0x2F16}},
+      {"Ctrl-Z", "\x1a", {0x2C1A}},
+      {"Ctrl-J", "\n", {0x240A}},
+      {"Ctrl-@", std::string(1, '\0'), {0x0300}},
+      {"Ctrl-]", "\x1d", {0x1B1D}},
+      {"Ctrl-\\ is Ctrl-Break", "\x1c", {kBreak}},
+      {"Alt-x", "\x1bx", {0x2D00}},
+      {"Alt-a", "\x1b" "a", {0x1E00}},
+      {"Alt-Shift-A", "\x1b" "A", {0x1E00}},
+      {"Alt-1", "\x1b" "1", {0x7800}},
+      {"Alt-0", "\x1b" "0", {0x8100}},
+      {"Alt--", "\x1b-", {0x8200}},
+      {"Alt-[ after quiet", "\x1b[", {0x1A00}},
+      {"Alt-Enter", "\x1b\r", {0x1C00}},
+      {"Alt-Backspace", "\x1b\x7f", {0x0E00}},
+      {"rxvt Alt-Up", "\x1b\x1b[A", {0x9800}},
+      {"Esc Esc", "\x1b\x1b", {pc::Esc, pc::Esc}},
+      {"letters", "aZ", {0x1E61, 0x2C5A}},
+      {"digits and blank", "1 ", {0x0231, pc::Space}},
+      {"punctuation", "\\~", {0x2B5C, 0x297E}},
+      {"umlaut", "\xC3\xA4", {0x0084}},
+      {"e acute", "\xC3\xA9", {0x0082}},
+      {"box corner", "\xE2\x95\x94", {0x00C9}},
+      {"euro: no such character", "\xE2\x82\xAC", {}},
+      {"a control glyph is not typed as a control key", "\xE2\x99\xA5", {}},
+      {"invalid UTF-8 dropped", "\xC3(", {0x0A28}},
+      {"modifyOtherKeys Ctrl-C", "\x1b[27;5;99~", {pc::CtrlC}},
+      {"modifyOtherKeys Ctrl-\\", "\x1b[27;5;92~", {kBreak}},
+      {"modifyOtherKeys Alt-a", "\x1b[27;3;97~", {0x1E00}},
+      {"modifyOtherKeys Ctrl-Tab", "\x1b[27;5;9~", {0x9400}},
+      {"modifyOtherKeys Ctrl-Enter", "\x1b[27;5;13~", {0x1C0A}},
+      {"modifyOtherKeys Ctrl-Shift-A", "\x1b[27;6;65~", {0x1E01}},
+      {"formatOtherKeys Ctrl-a", "\x1b[97;5u", {0x1E01}},
+      {"kitty Esc", "\x1b[27u", {pc::Esc}},
+      {"kitty Alt-Esc", "\x1b[27;3u", {0x0100}},
+      {"kitty Ctrl-c", "\x1b[99;5u", {pc::CtrlC}},
+      {"kitty Alt-z", "\x1b[122;3u", {0x2C00}},
+      {"kitty Shift-a", "\x1b[97;2u", {0x1E41}},
+      {"kitty Shift-1 with shifted key", "\x1b[49:33;2u", {0x0221}},
+      {"kitty Ctrl+Pause is Ctrl-Break", "\x1b[57362;5u", {kBreak}},
+      {"kitty Pause alone", "\x1b[57362u", {}},
+      {"kitty key release ignored", "\x1b[97;5:3u", {}},
+      {"kitty keypad Enter", "\x1b[57414u", {pc::Enter}},
+      {"kitty keypad 7", "\x1b[57406u", {0x0837}},
+      {"kitty Backspace", "\x1b[127u", {pc::Backspace}},
+      {"keypad application Enter", "\x1bOM", {pc::Enter}},
+      {"keypad application 5", "\x1bOu", {0x0635}},
+      {"kitty reply is no key", "\x1b[?1u", {}},
+      {"device attributes are no key", "\x1b[?62;22c", {}},
+      {"focus reports are no keys", "\x1b[I\x1b[O", {}},
+      {"cursor report is no key", "\x1b[12;40R", {}},
+      {"unknown CSI ignored", "\x1b[99x", {}},
+      {"paste", "\x1b[200~ab\r\ncd\x1b[201~", {0x1E61, 0x3062, pc::Enter, 0x2E63, 0x2064}},
+      {"paste LF line ends", "\x1b[200~a\nb\x1b[201~", {0x1E61, pc::Enter, 0x3062}},
+      {"paste keeps tabs, drops control characters",
+       "\x1b[200~a\tb\x03\x1c\x1b[Ac\x1b[201~", {0x1E61, pc::Tab, 0x3062, 0x1A5B, 0x1E41, 0x2E63}},
+      {"paste UTF-8", "\x1b[200~\xC3\xBC\x1b[201~", {0x0081}},
+      {"after paste keys again", "\x1b[200~x\x1b[201~\x1b[A", {0x2D78, pc::Up}},
+      {"sequence broken by a control byte", "\x1b[1\x03", {pc::CtrlC}},
+      {"many keys in one read", "\x1b[A\x1b[B\rq", {pc::Up, pc::Down, pc::Enter, 0x1071}},
+  };
+  return cases;
+}
+
+TEST(TerminalKeys, KeyTableInOneRead) {
+  for (const KeyCase& c : Table()) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
+}
+
+// However the bytes are split over reads (that come in quick succession), the
+// keys are the same.
+TEST(TerminalKeys, KeyTableInSplitReads) {
+  for (const KeyCase& c : Table()) {
+    for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      pc::TerminalKeyDecoder d;
+      std::deque<pc::InputItem> out;
+      d.Feed(c.bytes.substr(0, cut), 0, out);
+      d.Expire(1000, out);  // a millisecond later: still within the quiet time
+      d.Feed(c.bytes.substr(cut), 2000, out);
+      d.Expire(1000000, out);
+      std::vector<std::uint32_t> keys;
+      for (const pc::InputItem& item : out) {
+        if (item.kind == pc::InputItem::Kind::Break) keys.push_back(kBreak);
+        else if (item.kind == pc::InputItem::Kind::Key) keys.push_back(item.key);
+      }
+      EXPECT_EQ(keys, c.keys) << c.what << " cut at " << cut;
+    }
+  }
+}
+
+TEST(TerminalKeys, ByteByByte) {
+  const std::string bytes = "\x1b[21;5~\x1b[<0;3;4M\xC3\xA4\x1b[200~z\x1b[201~";
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) d.Feed(bytes.substr(i, 1), static_cast<std::int64_t>(i) * 100, out);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].key, pc::CtrlFKey(10));
+  EXPECT_EQ(out[1].kind, pc::InputItem::Kind::Mouse);
+  EXPECT_EQ(out[2].key, 0x0084);
+  EXPECT_EQ(out[3].key, 0x2C7A);
+}
+
+TEST(TerminalKeys, LoneEscAfterTheQuietTime) {
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  EXPECT_EQ(d.Deadline(), -1);
+  d.Feed("\x1b", 1000, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(d.Deadline(), 1000 + pc::TerminalKeyDecoder::kEscQuietMicros);
+  EXPECT_GE(pc::TerminalKeyDecoder::kEscQuietMicros, 10000);
+  EXPECT_LE(pc::TerminalKeyDecoder::kEscQuietMicros, 25000);
+  d.Expire(d.Deadline() - 1, out);
+  EXPECT_TRUE(out.empty());
+  d.Expire(d.Deadline(), out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].key, pc::Esc);
+  EXPECT_EQ(d.Deadline(), -1);
+}
+
+TEST(TerminalKeys, EscThenKeysLongAfterAreSeparate) {
+  // The Esc key, and much later '[' and 'A' typed: not the Up key.
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b", 0, out);
+  d.Feed("[A", 50000, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].key, pc::Esc);
+  EXPECT_EQ(out[1].key, 0x1A5B);
+  EXPECT_EQ(out[2].key, 0x1E41);
+}
+
+TEST(TerminalKeys, UnambiguousProtocolMakesEscPrefixNoAlt) {
+  EXPECT_EQ(Decode("\x1bx", true), (std::vector<std::uint32_t>{pc::Esc, 0x2D78}));
+  EXPECT_EQ(Decode("\x1b[", true), (std::vector<std::uint32_t>{pc::Esc, 0x1A5B}));
+  EXPECT_EQ(Decode("\x1b[A", true), (std::vector<std::uint32_t>{pc::Up}));
+}
+
+TEST(TerminalKeys, ModifiersReachTheShiftFlags) {
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b[1;2P\x1b[1;5D\x1b[1;3A\x1b[A", 0, out);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].shift, pc::kShiftFlag);
+  EXPECT_EQ(out[1].shift, pc::kCtrlFlag);
+  EXPECT_EQ(out[2].shift, pc::kAltFlag);
+  EXPECT_EQ(out[3].shift, 0);
+}
+
+TEST(TerminalKeys, TerminalRepliesAreNoted) {
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b[?0u\x1b[?64;1;2c", 0, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(d.TakeKittyReply());
+  EXPECT_FALSE(d.TakeKittyReply());
+  EXPECT_TRUE(d.TakeDeviceAttributes());
+}
+
+struct MouseCase {
+  const char* what;
+  std::string bytes;
+  std::uint8_t buttons;
+  int x, y;
+};
+
+TEST(TerminalKeys, SgrMouseReports) {
+  // The screen stands at column 11, row 3 of the terminal (0-based 10, 2).
+  const MouseCase cases[] = {
+      {"left press at the screen's top-left", "\x1b[<0;11;3M", 0x01, 0, 0},
+      {"right press", "\x1b[<2;20;10M", 0x02, 72, 56},
+      {"middle press", "\x1b[<1;20;10M", 0x04, 72, 56},
+      {"release", "\x1b[<0;20;10m", 0x00, 72, 56},
+      {"motion without buttons", "\x1b[<35;90;27M", 0x00, 79 * 8, 24 * 8},
+      {"drag with the left button", "\x1b[<32;12;3M", 0x01, 8, 0},
+      {"left of the screen is its first column", "\x1b[<0;2;1M", 0x01, 0, 0},
+      {"right of it the last", "\x1b[<0;200;200M", 0x01, 79 * 8, 24 * 8},
+      {"ctrl-click", "\x1b[<16;11;3M", 0x01, 0, 0},
+      {"X10 press", "\x1b[M +#", 0x01, 0, 0},
+  };
+  for (const MouseCase& c : cases) {
+    pc::TerminalKeyDecoder d;
+    d.SetScreenOrigin(10, 2, 25);
+    std::deque<pc::InputItem> out;
+    d.Feed(c.bytes, 0, out);
+    ASSERT_EQ(out.size(), 1u) << c.what;
+    EXPECT_EQ(out[0].kind, pc::InputItem::Kind::Mouse) << c.what;
+    EXPECT_EQ(out[0].buttons, c.buttons) << c.what;
+    EXPECT_EQ(out[0].x, c.x) << c.what;
+    EXPECT_EQ(out[0].y, c.y) << c.what;
+  }
+}
+
+TEST(TerminalKeys, PressAndReleaseInOneReadStayTwoItems) {
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b[<0;5;6M\x1b[<2;5;6M\x1b[<0;5;6m\x1b[<2;5;6m", 0, out);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].buttons, 0x01);
+  EXPECT_EQ(out[1].buttons, 0x03);  // both held
+  EXPECT_EQ(out[2].buttons, 0x02);
+  EXPECT_EQ(out[3].buttons, 0x00);
+  EXPECT_EQ(out[3].x, 32);
+  EXPECT_EQ(out[3].y, 40);
+}
+
+TEST(TerminalKeys, WheelIsIgnored) {
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b[<64;5;6M\x1b[<65;5;6M", 0, out);
+  EXPECT_TRUE(out.empty());
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// A small model of a terminal for the renderer's tests: it understands exactly
+// the sequences the renderer may send (cursor moves, SGR, erase display, cursor
+// visibility and style) and records every other control byte as a fault, so a
+// test sees both what the screen would show and anything that should not be there.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+struct ModelPen {
+  int fg = -1, bg = -1;  // SGR colour parameter (30-37, 90-97, 40-47) or 0x1000000|rgb
+  bool bold = false, underline = false, blink = false, reverse = false;
+  bool operator==(const ModelPen&) const = default;
+};
+
+struct ModelCell {
+  std::string glyph = " ";
+  ModelPen pen;
+};
+
+class TerminalModel {
+ public:
+  TerminalModel(int cols, int rows) : cols_(cols), rows_(rows), cells_(static_cast<std::size_t>(cols * rows)) {}
+
+  void Feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      auto b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1B) {
+        i = Escape(bytes, i);
+      } else if (b == '\r') {
+        col_ = 0, wrap_ = false, ++i;
+      } else if (b == '\b') {
+        if (col_ > 0) --col_;
+        wrap_ = false, ++i;
+      } else if (b < 0x20 || b == 0x7F) {
+        Fault("raw control byte " + std::to_string(b));
+        ++i;
+      } else {
+        std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        Put(std::string(bytes.substr(i, len)));
+        i += len;
+      }
+    }
+  }
+
+  const ModelCell& At(int col, int row) const { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
+  int col() const { return col_; }
+  int row() const { return row_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  int cursor_style() const { return style_; }
+  const std::vector<std::string>& faults() const { return faults_; }
+  const ModelPen& pen() const { return pen_; }
+
+ private:
+  void Fault(std::string what) { faults_.push_back(std::move(what)); }
+
+  void Put(std::string glyph) {
+    if (wrap_) {
+      col_ = 0;
+      wrap_ = false;
+      if (++row_ >= rows_) {
+        Fault("scrolled");
+        row_ = rows_ - 1;
+      }
+    }
+    ModelCell& c = cells_[static_cast<std::size_t>(row_ * cols_ + col_)];
+    c.glyph = std::move(glyph);
+    c.pen = pen_;
+    if (col_ + 1 >= cols_) wrap_ = true;
+    else ++col_;
+  }
+
+  std::size_t Escape(std::string_view s, std::size_t i) {
+    if (i + 1 >= s.size() || s[i + 1] != '[') {
+      Fault("escape other than CSI");
+      return i + 1;
+    }
+    std::size_t j = i + 2;
+    char prefix = 0;
+    if (j < s.size() && s[j] == '?') prefix = s[j++];
+    std::vector<int> p{-1};
+    std::string inter;
+    for (; j < s.size(); ++j) {
+      char ch = s[j];
+      if (ch >= '0' && ch <= '9') p.back() = (p.back() < 0 ? 0 : p.back()) * 10 + (ch - '0');
+      else if (ch == ';') p.push_back(-1);
+      else if (ch >= 0x20 && ch <= 0x2F) inter += ch;
+      else break;
+    }
+    if (j >= s.size()) {
+      Fault("unfinished CSI");
+      return j;
+    }
+    Csi(prefix, p, inter, s[j]);
+    return j + 1;
+  }
+
+  static int P(const std::vector<int>& p, std::size_t i, int def) {
+    return i < p.size() && p[i] > 0 ? p[i] : def;
+  }
+
+  void Csi(char prefix, const std::vector<int>& p, const std::string& inter, char f) {
+    if (prefix == '?') {
+      if (p.size() == 1 && p[0] == 25 && (f == 'h' || f == 'l')) cursor_visible_ = f == 'h';
+      else Fault(std::string("private mode ") + f);
+      return;
+    }
+    if (inter == " " && f == 'q') {
+      style_ = P(p, 0, 0);
+      return;
+    }
+    if (!inter.empty()) {
+      Fault("intermediate");
+      return;
+    }
+    wrap_ = false;
+    switch (f) {
+      case 'H': row_ = P(p, 0, 1) - 1, col_ = P(p, 1, 1) - 1; break;
+      case 'A': row_ -= P(p, 0, 1); break;
+      case 'B': row_ += P(p, 0, 1); break;
+      case 'C': col_ += P(p, 0, 1); break;
+      case 'D': col_ -= P(p, 0, 1); break;
+      case 'G': col_ = P(p, 0, 1) - 1; break;
+      case 'd': row_ = P(p, 0, 1) - 1; break;
+      case 'J':
+        if (P(p, 0, 0) != 2) Fault("erase other than 2J");
+        for (ModelCell& c : cells_) c = ModelCell{" ", pen_};
+        break;
+      case 'm': Sgr(p); break;
+      default: Fault(std::string("CSI ") + f);
+    }
+    if (col_ < 0 || col_ >= cols_ || row_ < 0 || row_ >= rows_) {
+      Fault("cursor outside the terminal");
+      col_ = std::max(0, std::min(col_, cols_ - 1));
+      row_ = std::max(0, std::min(row_, rows_ - 1));
+    }
+  }
+
+  void Sgr(const std::vector<int>& p) {
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      int v = p[i] < 0 ? 0 : p[i];
+      if (v == 0) pen_ = ModelPen{};
+      else if (v == 1) pen_.bold = true;
+      else if (v == 22) pen_.bold = false;
+      else if (v == 4) pen_.underline = true;
+      else if (v == 24) pen_.underline = false;
+      else if (v == 5) pen_.blink = true;
+      else if (v == 25) pen_.blink = false;
+      else if (v == 7) pen_.reverse = true;
+      else if (v == 27) pen_.reverse = false;
+      else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) pen_.fg = v;
+      else if (v >= 40 && v <= 47) pen_.bg = v;
+      else if (v == 39) pen_.fg = -1;
+      else if (v == 49) pen_.bg = -1;
+      else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+        int rgb = 0x1000000 | (p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4];
+        (v == 38 ? pen_.fg : pen_.bg) = rgb;
+        i += 4;
+      } else {
+        Fault("SGR " + std::to_string(v));
+      }
+    }
+  }
+
+  int cols_, rows_;
+  std::vector<ModelCell> cells_;
+  int col_ = 0, row_ = 0;
+  bool wrap_ = false;
+  ModelPen pen_;
+  bool cursor_visible_ = true;
+  int style_ = 0;
+  std::vector<std::string> faults_;
+};
+
+}  // namespace testing_support
