@@ -293,7 +293,9 @@ TEST_F(TextFieldTest, TheBellSoundsThroughTheSpeakerOnlyWithABellCount) {
     ASSERT_EQ(Read(c.keys), -1);
     EXPECT_EQ(pc::ToneCount() - tones, c.tones);
     // Each tone lasts SGBellLength, with a pause of the same length between two.
-    if (c.tones > 0) EXPECT_GE(host.micros() - start, (2 * c.tones - 1) * 50 * 1000LL);
+    if (c.tones > 0) {
+      EXPECT_GE(host.micros() - start, (2 * c.tones - 1) * 50 * 1000LL);
+    }
   }
 }
 
