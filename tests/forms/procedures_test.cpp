@@ -16,12 +16,12 @@
 namespace {
 
 using forms_testing::Ctrl;
+using forms_testing::HotKey;
 using forms_testing::Keys;
 using forms_testing::Padded;
 using forms_testing::ReadTest;
 using rezor::GetType;
 
-constexpr std::size_t HotKey(std::uint16_t key) { return key / 256 - rezor::kFirstHotKey; }
 
 // The configuration screen's VALID: the path without blanks, a backslash at its
 // end, padded to the field's 45 characters.
