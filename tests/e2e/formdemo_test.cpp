@@ -148,6 +148,27 @@ TEST(FormDemoE2E, TypingTabsAndClicksThenTheStoredValues) {
   EndValues(s);
 }
 
+// A character typed where the cursor stands costs its one byte on the wire: the
+// cell changes, the terminal's cursor moves on by itself, and nothing else is
+// sent (the pointer guard around the field's writes changes no terminal mode).
+TEST(FormDemoE2E, TypedCharacterSendsOnlyItsByte) {
+  PtySession s(FormDemo());
+  StartForm(s);
+  s.Type("x");  // the first change may bring the field's colours
+  ASSERT_TRUE(s.WaitUntil([&] { return s.PcText(kGetCol, kNameRow, 2) == "Xd"; })) << s.Row(kNameRow - 1);
+  s.Settle(50);
+  for (const char* typed : {"y", "z", "1"}) {
+    const std::size_t before = s.output_size();
+    s.Type(typed);
+    const std::string shown(1, static_cast<char>(typed[0] >= 'a' ? typed[0] - 'a' + 'A' : typed[0]));
+    EXPECT_TRUE(s.WaitUntil([&] { return s.output_size() > before; }));
+    s.Settle(50);
+    EXPECT_EQ(s.output().substr(before), shown) << typed;
+  }
+  EXPECT_EQ(s.PcText(kGetCol, kNameRow, 5), "XYZ1L");
+  EXPECT_TRUE(CursorAt(s, kGetCol + 4, kNameRow)) << Where(s);
+}
+
 TEST(FormDemoE2E, ValidRefusesANameThatBeginsWithADigit) {
   PtySession s(FormDemo());
   StartForm(s);
