@@ -642,6 +642,8 @@ class Visit {
   // The memo editor is an outside component; it runs on a GET level of its own
   // with the mouse regions put aside, and may replace the memo reference.
   void EditMemo() {
+    // A READ the memo editor runs gives SGBuffer back to this field's buffer.
+    LevelBuffers[static_cast<std::size_t>(GetLevel - 1)] = &EditBuffer;
     if (!PushGetLevel()) return;
     PushMouse();
     std::uint32_t memo = 0;

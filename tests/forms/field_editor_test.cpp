@@ -9,6 +9,7 @@
 #include "forms/edit_buffer.h"
 #include "forms/procedures.h"
 #include "platform/bios.h"
+#include "platform/speaker.h"
 #include "platform/video.h"
 #include "tests/forms/read_fixture.h"
 
@@ -261,6 +262,53 @@ TEST_F(TextFieldTest, InsShowsTheModeInTheCursorShapeAndTheShapeComesBack) {
   EXPECT_EQ(shapes, (std::vector<std::uint16_t>{0x0607, 0x0407, 0x0607}));
   EXPECT_TRUE(rezor::InsertMode);  // kept for the next READ
   EXPECT_EQ(host.CursorShape(), 0x0D0E);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, TheBellSoundsThroughTheSpeakerOnlyWithABellCount) {
+  struct Case {
+    const char* name;
+    int bell_count;
+    const char* picture;
+    Keys keys;
+    int tones;
+  } cases[] = {
+      {"silent by default", 0, "99999", {"a", "1", pc::Enter}, 0},
+      {"a refused character", 2, "99999", {"a", "1", pc::Enter}, 2},
+      {"a refused leave of a required field", 1, "@R", {Ctrl('y'), pc::Enter, "z", pc::Enter}, 1},
+      {"no bell for accepted keys", 3, "@!", {"abc", pc::Enter}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rezor::SGBellCount = static_cast<std::uint8_t>(c.bell_count);
+    rezor::SGBellLength = 50;
+    pc::PString<5> var{"12345"};
+    rezor::SayGet(10, 5, "", var, GetType::String, 5, 0);
+    rezor::PICTURE(c.picture);
+    const int tones = pc::ToneCount();
+    const std::int64_t start = host.micros();
+    ASSERT_EQ(Read(c.keys), -1);
+    EXPECT_EQ(pc::ToneCount() - tones, c.tones);
+    // Each tone lasts SGBellLength, with a pause of the same length between two.
+    if (c.tones > 0) {
+      EXPECT_GE(host.micros() - start, (2 * c.tones - 1) * 50 * 1000LL);
+    }
+  }
+}
+
+TEST_F(TextFieldTest, TheCustomTemplateCharacterCountsFromTheStartOfTheRead) {
+  pc::PString<3> var{"   "};
+  rezor::SayGet(10, 5, "", var, GetType::String, 3, 0);
+  rezor::PICTURE("|9|");
+  // The set is filled after PICTURE: the READ fixes the template characters.
+  rezor::SGCustomSet.set('x');
+  rezor::SGCustomSet.set('y');
+  ASSERT_EQ(Read({"a", "x", "b", "5", "y"}), -1);
+  EXPECT_EQ(var.str(), "x5y");
+  EXPECT_EQ(rezor::ExitKey, 'y');
 }
 
 }  // namespace

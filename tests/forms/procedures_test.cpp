@@ -16,12 +16,12 @@
 namespace {
 
 using forms_testing::Ctrl;
+using forms_testing::HotKey;
 using forms_testing::Keys;
 using forms_testing::Padded;
 using forms_testing::ReadTest;
 using rezor::GetType;
 
-constexpr std::size_t HotKey(std::uint16_t key) { return key / 256 - rezor::kFirstHotKey; }
 
 // The configuration screen's VALID: the path without blanks, a backslash at its
 // end, padded to the field's 45 characters.
@@ -119,7 +119,8 @@ TEST_F(ValidTest, ARefusedLeaveOfField1BackwardDoesNotEndTheReadLater) {
   rezor::SayGet(10, 5, "", a, GetType::String, 3, 0);
   rezor::SetValid([] { rezor::SGValid = ++calls > 1; });
   rezor::SayGet(10, 6, "", b, GetType::String, 3, 0);
-  ASSERT_EQ(Read({pc::Up, pc::Enter, "y", pc::CtrlEnd}), -1);
+  // The READ then ends past the last field: exit code 0, not the -2 of the Up.
+  ASSERT_EQ(Read({pc::Up, pc::Enter, "y", pc::Enter}), -1);
   EXPECT_EQ(b.str(), "ybb");
   EXPECT_EQ(rezor::SGExitCode, 0);
 }

@@ -23,6 +23,9 @@
 
 namespace forms_testing {
 
+// Index in SGHotKeys of an extended key's hot-key slot.
+constexpr std::size_t HotKey(std::uint16_t key) { return key / 256 - rezor::kFirstHotKey; }
+
 // One item of a key script: typed text (each character as its key) or one key.
 struct KeyItem {
   std::string text;

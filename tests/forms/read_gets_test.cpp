@@ -15,12 +15,12 @@
 namespace {
 
 using forms_testing::Ctrl;
+using forms_testing::HotKey;
 using forms_testing::Keys;
 using forms_testing::Padded;
 using forms_testing::ReadTest;
 using rezor::GetType;
 
-constexpr std::size_t HotKey(std::uint16_t key) { return key / 256 - rezor::kFirstHotKey; }
 
 // Three fields of width 3 on rows 5, 6, 7 from column 10.
 class FormTest : public ReadTest {
