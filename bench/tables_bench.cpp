@@ -1,0 +1,302 @@
+// The table engine against shapelib, in the same run on the same kind of file:
+// a table of C 45 + N 5.2 with 1,000,000 records, appended, read back through
+// GetDbfRecord + RecordToBuffer, and rewritten record by record with Replace.
+// Each engine benchmark also reports the DOS calls it made per record (one seek
+// and one transfer are expected) and the heap an open table holds, which must not
+// grow with the number of records. The last benchmark reports the ratios.
+//
+// Run: build/bench/bench_tables_bench [--records=N]
+#include <benchmark/benchmark.h>
+#include <shapefil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "errors/country.h"
+#include "errors/errors.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/machine.h"
+#include "platform/scripted_host.h"
+#include "tables/real48.h"
+#include "tables/records.h"
+#include "tables/work_areas.h"
+
+// ---- DOS call counts, by wrapping the DOS services at link time --------------
+
+namespace {
+long g_seeks = 0, g_transfers = 0;
+}
+
+std::uint16_t RealDosSeek(pc::DosHandle, std::int32_t, std::uint8_t, std::uint32_t&) __asm__(
+    "__real__ZN2pc7DosSeekEtihRj");
+std::uint16_t RealDosRead(pc::DosHandle, void*, std::uint16_t, std::uint16_t&) __asm__(
+    "__real__ZN2pc7DosReadEtPvtRt");
+std::uint16_t RealDosWrite(pc::DosHandle, const void*, std::uint16_t, std::uint16_t&) __asm__(
+    "__real__ZN2pc8DosWriteEtPKvtRt");
+std::uint16_t CountedDosSeek(pc::DosHandle, std::int32_t, std::uint8_t, std::uint32_t&) __asm__(
+    "__wrap__ZN2pc7DosSeekEtihRj");
+std::uint16_t CountedDosRead(pc::DosHandle, void*, std::uint16_t, std::uint16_t&) __asm__(
+    "__wrap__ZN2pc7DosReadEtPvtRt");
+std::uint16_t CountedDosWrite(pc::DosHandle, const void*, std::uint16_t, std::uint16_t&) __asm__(
+    "__wrap__ZN2pc8DosWriteEtPKvtRt");
+
+std::uint16_t CountedDosSeek(pc::DosHandle h, std::int32_t o, std::uint8_t w, std::uint32_t& p) {
+  ++g_seeks;
+  return RealDosSeek(h, o, w, p);
+}
+std::uint16_t CountedDosRead(pc::DosHandle h, void* b, std::uint16_t n, std::uint16_t& d) {
+  ++g_transfers;
+  return RealDosRead(h, b, n, d);
+}
+std::uint16_t CountedDosWrite(pc::DosHandle h, const void* b, std::uint16_t n, std::uint16_t& d) {
+  ++g_transfers;
+  return RealDosWrite(h, b, n, d);
+}
+
+namespace {
+
+long g_records = 1000000;
+std::string g_dir;
+
+#pragma pack(push, 1)
+struct Record {
+  std::uint8_t deleted;
+  pc::PString<45> name;
+  rezor::Real48 num;
+};
+#pragma pack(pop)
+static_assert(sizeof(Record) == 53);
+
+// Records per second of each side, for the ratios.
+double g_rate[2][4] = {};  // [quintaro, shapelib][append, read, rewrite, replace only]
+enum Side { kOurs = 0, kShapelib = 1 };
+enum Op { kAppend = 0, kRead = 1, kRewrite = 2, kReplaceOnly = 3 };
+
+pc::ScriptedHost* g_host = nullptr;
+
+void StartMachine() {
+  if (!g_host) g_host = new pc::ScriptedHost();
+  pc::SetHost(g_host);
+  pc::PowerOn();
+  pc::DosSetRoot(g_dir);
+  rezor::ErrorsStartup();
+  rezor::HaltOnError = false;  // a failure is reported as the benchmark's error
+  rezor::SetDateFormat(rezor::DateFormat);
+  rezor::TablesStartup();
+}
+
+std::string Name(long i) { return "record number " + std::to_string(i); }
+double Value(long i) { return static_cast<double>(i % 10000) / 100.0; }
+
+void Report(benchmark::State& state, Side side, Op op, double seconds) {
+  const double rate = static_cast<double>(g_records) / seconds;
+  g_rate[side][op] = rate;
+  state.counters["records/s"] = rate;
+  state.SetItemsProcessed(g_records);
+}
+
+void ReportDos(benchmark::State& state, long seeks, long transfers) {
+  state.counters["seeks/record"] = static_cast<double>(seeks) / static_cast<double>(g_records);
+  state.counters["transfers/record"] = static_cast<double>(transfers) / static_cast<double>(g_records);
+}
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// ---- the engine --------------------------------------------------------------
+
+void BM_Quintaro_Append(benchmark::State& state) {
+  for (auto _ : state) {
+    StartMachine();
+    rezor::FieldDef fields[2];
+    fields[0].name = "NAME", fields[0].type = 'C', fields[0].width = 45;
+    fields[1].name = "NUM", fields[1].type = 'N', fields[1].width = 5, fields[1].decimals = 2;
+    rezor::DbfControl control;
+    rezor::CreateDbf(control, "Q.DBF", 2, fields);
+    Record r{};
+    rezor::USE("Q.DBF", &r, sizeof r);
+    const std::size_t held = pc::HeapInUse();
+    g_seeks = g_transfers = 0;
+    const double t0 = Now();
+    for (long i = 0; i < g_records; ++i) {
+      r.name = Name(i);
+      r.num = rezor::DoubleToReal48(Value(i));
+      rezor::Append();
+    }
+    const double t1 = Now();
+    ReportDos(state, g_seeks, g_transfers);
+    state.counters["heap held"] = static_cast<double>(held);
+    state.counters["heap after"] = static_cast<double>(pc::HeapInUse());
+    rezor::USE("", nullptr, 0);
+    if (rezor::ErrorNumber != 0) state.SkipWithError("engine error");
+    Report(state, kOurs, kAppend, t1 - t0);
+  }
+}
+
+void BM_Quintaro_Read(benchmark::State& state) {
+  for (auto _ : state) {
+    StartMachine();
+    Record r{};
+    rezor::USE("Q.DBF", &r, sizeof r);
+    rezor::WorkArea& area = *rezor::CurrentWorkArea();
+    state.counters["heap held"] = static_cast<double>(pc::HeapInUse());
+    double sum = 0;
+    g_seeks = g_transfers = 0;
+    const double t0 = Now();
+    for (std::int32_t n = 1; n <= g_records; ++n) {
+      rezor::GetDbfRecord(area.table, n);
+      rezor::RecordToBuffer(area);
+      sum += rezor::Real48ToDouble(r.num) + r.name.len;
+    }
+    const double t1 = Now();
+    benchmark::DoNotOptimize(sum);
+    ReportDos(state, g_seeks, g_transfers);
+    if (rezor::RecCount() != g_records || rezor::ErrorNumber != 0) state.SkipWithError("bad table");
+    rezor::USE("", nullptr, 0);
+    Report(state, kOurs, kRead, t1 - t0);
+  }
+}
+
+// Each record is made current with GetDbfRecord (a read) and written with Replace
+// (a write): a read-modify-write, as shapelib's rewrite is.
+void BM_Quintaro_Rewrite(benchmark::State& state) {
+  for (auto _ : state) {
+    StartMachine();
+    Record r{};
+    rezor::USE("Q.DBF", &r, sizeof r);
+    rezor::WorkArea& area = *rezor::CurrentWorkArea();
+    g_seeks = g_transfers = 0;
+    const double t0 = Now();
+    for (std::int32_t n = 1; n <= g_records; ++n) {
+      rezor::GetDbfRecord(area.table, n);
+      r.name = Name(n) + "*";
+      r.num = rezor::DoubleToReal48(Value(n) + 1);
+      rezor::Replace();
+    }
+    const double t1 = Now();
+    ReportDos(state, g_seeks, g_transfers);
+    rezor::USE("", nullptr, 0);
+    if (rezor::ErrorNumber != 0) state.SkipWithError("engine error");
+    Report(state, kOurs, kRewrite, t1 - t0);
+  }
+}
+
+// Replace alone, the record made current by its number (the control block is
+// plain data): one write per record, for comparison with the read-modify-write.
+void BM_Quintaro_ReplaceOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    StartMachine();
+    Record r{};
+    rezor::USE("Q.DBF", &r, sizeof r);
+    rezor::WorkArea& area = *rezor::CurrentWorkArea();
+    g_seeks = g_transfers = 0;
+    const double t0 = Now();
+    for (std::int32_t n = 1; n <= g_records; ++n) {
+      area.table.record_number = n;
+      r.name = Name(n) + "+";
+      r.num = rezor::DoubleToReal48(Value(n) + 2);
+      rezor::Replace();
+    }
+    const double t1 = Now();
+    ReportDos(state, g_seeks, g_transfers);
+    rezor::USE("", nullptr, 0);
+    if (rezor::ErrorNumber != 0) state.SkipWithError("engine error");
+    Report(state, kOurs, kReplaceOnly, t1 - t0);
+  }
+}
+
+// ---- shapelib ------------------------------------------------------------------
+
+std::string ShpPath() { return g_dir + "/S.DBF"; }
+
+void BM_Shapelib_Append(benchmark::State& state) {
+  for (auto _ : state) {
+    DBFHandle h = DBFCreate(ShpPath().c_str());
+    DBFAddField(h, "NAME", FTString, 45, 0);
+    DBFAddField(h, "NUM", FTDouble, 5, 2);
+    const double t0 = Now();
+    for (long i = 0; i < g_records; ++i) {
+      const int rec = static_cast<int>(i);
+      DBFWriteStringAttribute(h, rec, 0, Name(i).c_str());
+      DBFWriteDoubleAttribute(h, rec, 1, Value(i));
+    }
+    DBFClose(h);
+    const double t1 = Now();
+    Report(state, kShapelib, kAppend, t1 - t0);
+  }
+}
+
+void BM_Shapelib_Read(benchmark::State& state) {
+  for (auto _ : state) {
+    DBFHandle h = DBFOpen(ShpPath().c_str(), "rb");
+    double sum = 0;
+    const double t0 = Now();
+    for (int i = 0; i < g_records; ++i) {
+      sum += static_cast<double>(std::strlen(DBFReadStringAttribute(h, i, 0)));
+      sum += DBFReadDoubleAttribute(h, i, 1);
+    }
+    const double t1 = Now();
+    benchmark::DoNotOptimize(sum);
+    DBFClose(h);
+    Report(state, kShapelib, kRead, t1 - t0);
+  }
+}
+
+void BM_Shapelib_Rewrite(benchmark::State& state) {
+  for (auto _ : state) {
+    DBFHandle h = DBFOpen(ShpPath().c_str(), "rb+");
+    const double t0 = Now();
+    for (int i = 0; i < g_records; ++i) {
+      DBFWriteStringAttribute(h, i, 0, (Name(i + 1) + "*").c_str());
+      DBFWriteDoubleAttribute(h, i, 1, Value(i + 1) + 1);
+    }
+    DBFClose(h);
+    const double t1 = Now();
+    Report(state, kShapelib, kRewrite, t1 - t0);
+  }
+}
+
+void BM_Ratios(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  const char* names[] = {"append", "read", "rewrite", "replace-only"};
+  for (int op = 0; op < 4; ++op) {
+    const double theirs = g_rate[kShapelib][op == kReplaceOnly ? kRewrite : op];
+    if (theirs > 0 && g_rate[kOurs][op] > 0) {
+      state.counters[std::string(names[op]) + " x shapelib"] = g_rate[kOurs][op] / theirs;
+    }
+  }
+}
+
+BENCHMARK(BM_Shapelib_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shapelib_Read)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_Read)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shapelib_Rewrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_Rewrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_ReplaceOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratios)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--records=", 10) == 0) g_records = std::atol(argv[i] + 10);
+  }
+  std::string tmpl = (std::filesystem::temp_directory_path() / "quintaro-bench-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) return 1;
+  g_dir = tmpl;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(g_dir, ec);
+  return 0;
+}

@@ -1,0 +1,59 @@
+// Work areas: the engine's fixed table of 35 slots, each binding one open table
+// to a record buffer in the caller's memory under an alias, and the current area
+// every record operation works on. USE opens a table into the current area and,
+// given an empty name, closes it. The layer owns each area's block (from the
+// heap budget) and, when the caller gave none, the area's own record buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pstring.h"
+#include "tables/dbf_file.h"
+
+namespace rezor {
+
+constexpr int kWorkAreaCount = 35;
+// Areas 1-33 are searched for a file or alias in use and closed by
+// CloseDatabases; 34 and 35 only by USE when current and at program exit.
+constexpr int kSearchedAreas = 33;
+
+struct WorkArea {
+  DbfControl table;
+  std::uint8_t* record_buffer = nullptr;  // the caller's, unless buffer_owned
+  std::uint16_t buffer_size = 0;
+  bool buffer_owned = false;
+  pc::PString<10> alias;
+};
+
+// Slot n (1-35) is WorkAreas[n]; element 0 is never used. nullptr: empty.
+extern std::array<WorkArea*, kWorkAreaCount + 1> WorkAreas;
+// The selected slot; 1 at start-up. A plain variable callers set.
+extern std::int8_t CurrentArea;
+
+// The current area's block; nullptr when it is empty (or CurrentArea names no slot).
+WorkArea* CurrentWorkArea();
+
+// name: the file name, optionally followed by " ALIAS " and a word. buffer may be
+// absent (nullptr) with size 0: the area then gets a buffer of its own.
+void USE(std::string_view name, void* buffer, std::uint16_t size);
+void CloseArea();
+void CloseDatabases();
+// True, after raising error 215, when the current slot is empty.
+bool NoDatabaseInUse(std::string_view routine);
+// True, after raising error 214, when another of areas 1-33 holds that file.
+bool FileInUse(std::string_view file_name, std::string_view routine);
+// 1 (deletion flag) + one slot per field: C width+1, D width+3, N/F 6 with
+// decimals and 4 without, M 4, L 1.
+std::uint16_t RecordBufferSize(const DbfControl& table);
+std::uint16_t RecordBufferSize(const WorkArea& area);
+
+// Start-up (order 6): an empty work-area table, area 1 current, settings reset.
+void TablesStartup();
+// The exit step: closes areas 34 and 35, then 1-33, leaving area 1 current.
+void TablesExit();
+// The error-and-environment start-up selects work area 1 through this.
+void SelectFirstWorkArea();
+
+}  // namespace rezor
