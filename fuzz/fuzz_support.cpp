@@ -29,6 +29,11 @@ void Fail(const char* what, const std::string& detail) {
   std::abort();
 }
 
+bool Verbose() {
+  static const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
+  return verbose;
+}
+
 namespace {
 std::string g_home;
 

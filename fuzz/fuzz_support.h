@@ -23,6 +23,9 @@ namespace fuzzing {
     if (!(cond)) ::fuzzing::Fail("invariant: " #cond __VA_OPT__(, ) __VA_ARGS__); \
   } while (0)
 
+// FUZZ_VERBOSE set: targets tell what they do, for looking into a finding.
+bool Verbose();
+
 // A drive C: of its own for this process (removed at exit); emptied by Reset.
 const std::string& Home();
 void EmptyHome();
