@@ -82,5 +82,57 @@ write(M, "tall", settings(top=20) + box(b";".join(b"row %d" % i for i in range(3
 write(M, "timeout_buttons", settings(flags=6) + box(b"TIMEOUT=1 gone soon", b"buttons=Yes No", bytes([0xC8])))
 write(M, "empty", settings() + box(b"centertexttimeout=5", b"buttons=x") + box(b"", b""))
 
+
+# ---- fuzz_tables: flags, operations, 8 argument bytes, the table file ----
+def dbf3(fields, records, version=3, count=None, terminator=True, end=True):
+    """fields: (name, type, width, decimals); records: bytes without the flag."""
+    reclen = 1 + sum(f[2] for f in fields)
+    hlen = 32 * (len(fields) + 1) + 1
+    n = len(records) if count is None else count
+    head = bytes([version, 125, 3, 14]) + n.to_bytes(4, "little") + hlen.to_bytes(2, "little") \
+        + reclen.to_bytes(2, "little") + bytes(20)
+    for name, typ, width, dec in fields:
+        head += name.encode().ljust(11, b"\0") + typ.encode() + bytes(4) + bytes([width, dec]) + bytes(14)
+    if terminator:
+        head += b"\r"
+    body = b"".join(b" " + r for r in records)
+    return head + body + (b"\x1a" if end else b"")
+
+
+def dbf2(fields, records):
+    reclen = 1 + sum(f[2] for f in fields)
+    head = bytes([2]) + len(records).to_bytes(2, "little") + bytes([3, 14, 99]) + reclen.to_bytes(2, "little")
+    for name, typ, width, dec in fields:
+        head += name.encode().ljust(11, b"\0") + typ.encode() + bytes([width, 0, 0, dec])
+    head += b"\r"
+    head = head.ljust(521, b"\0")
+    return head + b"".join(b" " + r for r in records) + b"\x1a"
+
+
+def tables_input(table, ops=b"", args=b"", flags=0):
+    return bytes([flags | (len(ops) << 4)]) + ops + args.ljust(8, b"\0") + table
+
+
+TB = "fuzz_tables"
+version_table = dbf3([("NUM", "N", 5, 2)], [b" 1.00"])
+settings_table = dbf3([("ULOGPATH", "C", 45, 0)], [b"C:\\TBBS\\".ljust(45)])
+all_types = dbf3([("NAME", "C", 10, 0), ("COUNT", "N", 6, 0), ("PRICE", "F", 8, 2), ("WHEN", "D", 8, 0),
+                  ("OK", "L", 1, 0), ("NOTES", "M", 10, 0)],
+                 [b"alpha     " + b"    12" + b"   -3.50" + b"20250314" + b"T" + b"         1",
+                  b"beta      " + b"******" + b"  abc   " + b"        " + b"?" + b"          "], version=0x83)
+write(TB, "version_read", tables_input(version_table, bytes([0, 4, 9]), b"\x05"))
+write(TB, "version_replace", tables_input(version_table, bytes([8, 1, 2, 6, 4]), b"\x00"))
+write(TB, "settings_append", tables_input(settings_table, bytes([2, 5, 2, 0]), b"\x07\x03", flags=2))
+write(TB, "all_types", tables_input(all_types, bytes([0, 1, 3, 2, 8, 2, 7, 10, 2]), b"\xff"))
+write(TB, "empty_table", tables_input(dbf3([("A", "C", 3, 0)], []), bytes([1, 0, 2, 2])))
+write(TB, "dbase2", tables_input(dbf2([("NAME", "C", 8, 0), ("N", "N", 4, 1)], [b"dbase ii" + b" 1.5"]),
+                                 bytes([0, 1, 2, 4])))
+write(TB, "no_terminator", tables_input(dbf3([("A", "C", 3, 0)], [b"abc"], terminator=False), bytes([0])))
+write(TB, "count_beyond_file", tables_input(dbf3([("A", "C", 3, 0)], [b"abc"], count=1000), bytes([9, 0, 2]), b"\xff"))
+write(TB, "short_file", tables_input(b"\x03\x7d\x03\x0e" + bytes(20)))
+write(TB, "bad_type", tables_input(dbf3([("X", "Q", 3, 0)], [b"abc"])))
+write(TB, "halt_on_error", tables_input(dbf3([("A", "C", 3, 0)], []), bytes([1]), flags=1))
+write(TB, "wrong_buffer", tables_input(version_table, bytes([11, 0]), b"\x02", flags=2))
+
 if __name__ == "__main__":
     pass
