@@ -1,18 +1,57 @@
-// The program's flow. Until the configuration screen exists it shows one line and
-// ends on a key.
+// The program's flow: prepare the control tables, show the title line, alternate
+// between the configuration screen and the exit question, then the closing
+// screen and exit code 0.
 #include "app/program.h"
 
+#include "app/configuration.h"
+#include "app/control_tables.h"
+#include "app/screens.h"
 #include "app/startup.h"
+#include "forms/settings.h"
+#include "msgbox/message_box.h"
 #include "platform/exit_chain.h"
-#include "screen/keyboard.h"
+#include "screen/colors.h"
+#include "screen/mouse.h"
 #include "screen/text_output.h"
+#include "tables/work_areas.h"
 
 namespace quintaro {
 
+void LoadSetup() {
+  if (FileExists(kVersionTable)) {
+    rezor::USE(kVersionTable, &VersionRecord, sizeof VersionRecord);
+    rezor::USE("", &VersionRecord, sizeof VersionRecord);
+  }
+  ShowTitleLine();
+  rezor::SetColors(4, 15, 4, 15);
+  rezor::WriteAt(21, 25, "-- Loading...                        ");
+  rezor::SetColors(15, 4, 15, 4);
+  rezor::MouseEnabled = false;
+  rezor::RangeMessageOff();
+  rezor::EscapeOn();
+  rezor::SetButtonColors(15, 4, 14, 2);
+  rezor::SetMessageColors(15, 4, 15, 4);
+  EnsureControlDirectory();
+  EnsureControlTables();
+}
+
+bool ConfirmExit() {
+  rezor::SetMessageTitle(17, 130, "\xB5 IMPORTANT! \xC6");
+  std::uint8_t answer =
+      rezor::MessageBox(";Are you sure you want to exit?CENTERTEXT", "BUTTONS=YES NO");
+  // Only "Y" means yes; "N", Esc and anything else return to the configuration.
+  return answer == 'Y';
+}
+
 void RunProgram() {
   StartLayers();
-  rezor::WriteAt(1, 25, "QUINTARO set-up: press any key to end.");
-  rezor::WaitKey();
+  LoadSetup();
+  ShowTitleLine();
+  if (rezor::MousePresent) rezor::MouseEnabled = true;
+  do {
+    EditConfiguration();
+  } while (!ConfirmExit());
+  ShowClosingScreen();
   pc::Halt(0);
 }
 

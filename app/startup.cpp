@@ -15,6 +15,7 @@
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "screen/windows.h"
+#include "tables/work_areas.h"
 
 namespace quintaro {
 void StartLayers() {
@@ -27,6 +28,7 @@ void StartLayers() {
   rezor::MouseStartup();
   pc::RegisterExitStep(rezor::MouseExit);
   rezor::ErrorsStartup();
+  rezor::SelectFirstWorkArea();
   // 3: window stack and its area-copy context.
   rezor::WindowsStartup();
   // 4: data-entry forms: first GET level, country formats, the text-output
@@ -35,7 +37,9 @@ void StartLayers() {
   rezor::FormsStartup();
   // 5: printer output.
   rezor::PrinterStartup();
-  // 6: table engine.
+  // 6: table engine: empty work-area table; its exit step closes every table.
+  rezor::TablesStartup();
+  pc::RegisterExitStep(rezor::TablesExit);
   // 7: message box.
   rezor::MessageBoxStartup();
   // 8: date utilities.

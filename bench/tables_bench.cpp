@@ -23,7 +23,7 @@
 #include "platform/heap.h"
 #include "platform/machine.h"
 #include "platform/scripted_host.h"
-#include "tables/real48.h"
+#include "platform/real48.h"
 #include "tables/records.h"
 #include "tables/work_areas.h"
 
@@ -68,7 +68,7 @@ std::string g_dir;
 struct Record {
   std::uint8_t deleted;
   pc::PString<45> name;
-  rezor::Real48 num;
+  pc::Real48 num;
 };
 #pragma pack(pop)
 static_assert(sizeof(Record) == 53);
@@ -127,7 +127,7 @@ void BM_Quintaro_Append(benchmark::State& state) {
     const double t0 = Now();
     for (long i = 0; i < g_records; ++i) {
       r.name = Name(i);
-      r.num = rezor::DoubleToReal48(Value(i));
+      r.num = pc::Real48(Value(i));
       rezor::Append();
     }
     const double t1 = Now();
@@ -153,7 +153,7 @@ void BM_Quintaro_Read(benchmark::State& state) {
     for (std::int32_t n = 1; n <= g_records; ++n) {
       rezor::GetDbfRecord(area.table, n);
       rezor::RecordToBuffer(area);
-      sum += rezor::Real48ToDouble(r.num) + r.name.len;
+      sum += static_cast<double>(r.num) + r.name.len;
     }
     const double t1 = Now();
     benchmark::DoNotOptimize(sum);
@@ -177,7 +177,7 @@ void BM_Quintaro_Rewrite(benchmark::State& state) {
     for (std::int32_t n = 1; n <= g_records; ++n) {
       rezor::GetDbfRecord(area.table, n);
       r.name = Name(n) + "*";
-      r.num = rezor::DoubleToReal48(Value(n) + 1);
+      r.num = pc::Real48(Value(n) + 1);
       rezor::Replace();
     }
     const double t1 = Now();
@@ -201,7 +201,7 @@ void BM_Quintaro_ReplaceOnly(benchmark::State& state) {
     for (std::int32_t n = 1; n <= g_records; ++n) {
       area.table.record_number = n;
       r.name = Name(n) + "+";
-      r.num = rezor::DoubleToReal48(Value(n) + 2);
+      r.num = pc::Real48(Value(n) + 2);
       rezor::Replace();
     }
     const double t1 = Now();

@@ -65,7 +65,7 @@ void BM_IdleAtKeyWait(benchmark::State& state) {
     std::size_t out_before = s.output_size();
     s.Pump(50);
     state.counters["output_bytes_idle"] = static_cast<double>(s.output_size() - out_before);
-    s.Type("x");
+    e2e::EndNormally(s);
     s.WaitExit();
   }
 }

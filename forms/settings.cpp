@@ -1,6 +1,8 @@
 // The data-entry layer's public variables and settings with their initial values.
 #include "forms/settings.h"
 
+#include "forms/get_table.h"
+
 namespace rezor {
 
 MemoEditorProc MemoEditor = nullptr;
@@ -71,6 +73,13 @@ void FormSettingsReset() {
   SGBellCount = 0;
   SGBellTone = 550;
   SGBellLength = 100;
+}
+
+void EscapeOn() { SGEscape = true; }
+void RangeMessageOff() { SGRangeMsg = false; }
+
+void SetValid(GetProc proc) {
+  if (GetRecord* f = LastGet()) f->valid = proc;
 }
 
 }  // namespace rezor

@@ -79,4 +79,11 @@ extern std::uint16_t SGBellLength;  // 100
 // Every variable and setting above back to its initial value.
 void FormSettingsReset();
 
+// The two switches: SGEscape on, SGRangeMsg off.
+void EscapeOn();
+void RangeMessageOff();
+// Makes proc the VALID procedure of the last field defined on the current level;
+// nothing when the level holds no field.
+void SetValid(GetProc proc);
+
 }  // namespace rezor

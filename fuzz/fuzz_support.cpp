@@ -19,7 +19,6 @@
 #include "screen/colors.h"
 #include "screen/mouse.h"
 #include "screen/windows.h"
-#include "tables/work_areas.h"
 
 namespace fuzzing {
 
@@ -67,10 +66,6 @@ void StartMachine(pc::ScriptedHost& host, bool monochrome) {
   pc::PowerOn(options);
   pc::DosSetRoot(Home());
   quintaro::StartLayers();
-  // The table engine's step (order 6); the start-up composition gains it when the
-  // engine joins the program, and running it twice does no harm.
-  rezor::TablesStartup();
-  pc::RegisterExitStep(rezor::TablesExit);
 }
 
 bool ValidBiosKey(std::uint16_t key) {

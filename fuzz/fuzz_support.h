@@ -31,7 +31,7 @@ const std::string& Home();
 void EmptyHome();
 
 // Powers the machine on over host, with drive C: at Home(), and runs the
-// start-up of every layer as the program does, with the table engine's.
+// start-up of every layer as the program does.
 void StartMachine(pc::ScriptedHost& host, bool monochrome = false);
 
 // A key code a PC keyboard BIOS can deliver: an ordinary character with the scan

@@ -3,14 +3,16 @@
 // the program, and its exit steps close every table).
 //
 // Input: a flag byte (bit 0: HaltOnError; bit 1: the caller's buffer of the size
-// the table needs instead of the area's own; bits 4-7: number of operations),
-// the operations, then the bytes of the table file T.DBF.
+// the table needs instead of the area's own; bits 4-7: number of operations), a
+// country byte (the date format code modulo 10; bit 7 CenturyOn), the
+// operations, eight argument bytes, then the bytes of the table file T.DBF.
 //   op & 0F: 0 GoTop, 1 Replace, 2 Append, 3 ClearRecord, 4 RecCount and RecNo,
 //   5 poke the next byte's value at the offset in the byte after it (modulo the
 //   buffer), 6 CloseArea and USE again, 7 USE of the same file in area 2,
 //   8 fill the buffer with the next byte, 9 read record (next byte - 4) with
 //   GetDbfRecord, 10 switch FlushAfterWrite, 11 USE with a buffer of the wrong
-//   size; others nothing.
+//   size, 12 every record (at most 64) read, converted to the buffer and
+//   written back with Replace; others nothing.
 //
 // Invariants: no crash or access outside a buffer, whatever the file holds; a
 // table that was only read is byte-identical after it is closed; every heap
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/country.h"
 #include "errors/errors.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/heap.h"
@@ -93,6 +96,7 @@ struct Run {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Bytes in(data, size);
   const std::uint8_t flags = in.Byte();
+  const std::uint8_t country = in.Byte();
   std::vector<std::uint8_t> ops;
   for (int n = flags >> 4; n > 0 && !in.empty(); --n) ops.push_back(in.Byte());
   const std::string ops_args = in.Take(8);  // arguments of operations, in order
@@ -105,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   fuzzing::StartMachine(*host);
   rezor::HaltOnError = flags & 1;
+  rezor::DateFormat = country % 10;
+  rezor::CenturyOn = country & 0x80;
   const std::vector<std::uint8_t> original = ReadFile();
   const std::size_t heap_before = pc::HeapInUse();
 
@@ -172,6 +178,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 11:
           rezor::CloseArea();
           if (!run.own_buffer) run.Use(static_cast<int>(next_arg() % 3) - 1);
+          break;
+        case 12:
+          if (rezor::WorkArea* area = rezor::CurrentWorkArea()) {
+            run.wrote = true;
+            const std::int32_t count = area->table.record_count;
+            for (std::int32_t n = 1; n <= count && n <= 64; ++n) {
+              rezor::GetDbfRecord(area->table, n);
+              if (rezor::ErrorNumber != 0) break;
+              rezor::RecordToBuffer(*area);
+              rezor::Replace();
+              if (rezor::ErrorNumber != 0) {
+                run.write_failed = true;
+                break;
+              }
+            }
+          }
           break;
         default: break;
       }

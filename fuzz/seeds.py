@@ -109,8 +109,8 @@ def dbf2(fields, records):
     return head + b"".join(b" " + r for r in records) + b"\x1a"
 
 
-def tables_input(table, ops=b"", args=b"", flags=0):
-    return bytes([flags | (len(ops) << 4)]) + ops + args.ljust(8, b"\0") + table
+def tables_input(table, ops=b"", args=b"", flags=0, country=0):
+    return bytes([flags | (len(ops) << 4), country]) + ops + args.ljust(8, b"\0") + table
 
 
 TB = "fuzz_tables"
@@ -132,6 +132,8 @@ write(TB, "count_beyond_file", tables_input(dbf3([("A", "C", 3, 0)], [b"abc"], c
 write(TB, "short_file", tables_input(b"\x03\x7d\x03\x0e" + bytes(20)))
 write(TB, "bad_type", tables_input(dbf3([("X", "Q", 3, 0)], [b"abc"])))
 write(TB, "halt_on_error", tables_input(dbf3([("A", "C", 3, 0)], []), bytes([1]), flags=1))
+write(TB, "walk_dates_century", tables_input(all_types, bytes([12, 2, 12]), country=0x83))
+write(TB, "walk_dates_german", tables_input(all_types, bytes([12]), country=5))
 write(TB, "wrong_buffer", tables_input(version_table, bytes([11, 0]), b"\x02", flags=2))
 
 if __name__ == "__main__":

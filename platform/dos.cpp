@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -75,9 +76,35 @@ class Fd {
   int fd_ = -1;
 };
 
+// What a handle and its duplicates share, as one DOS file: the position and a read
+// buffer. The position is kept here rather than in the host descriptor, so a seek
+// costs no system call and a record write is one pwrite. Reads are served from a
+// buffer of the bytes at and after the last read, like the DOS disk buffers; any
+// write through any handle makes every other handle's buffer stale (a write
+// through this one updates its own), so the program never reads its own old data.
+// Another process writing the file meanwhile is not seen until the next refill;
+// nothing in this system shares its tables while it runs.
+constexpr std::size_t kReadBufferBytes = 16384;
+std::uint64_t g_write_generation = 0;
+
+struct Description {
+  off_t position = 0;
+  std::vector<unsigned char> buffer;
+  off_t buffer_start = 0;
+  std::size_t buffer_bytes = 0;
+  std::uint64_t generation = ~std::uint64_t{0};  // never current before a fill
+
+  bool Covers(off_t at, std::size_t count) const {
+    return generation == g_write_generation && at >= buffer_start &&
+           at + static_cast<off_t>(count) <= buffer_start + static_cast<off_t>(buffer_bytes);
+  }
+};
+
 struct OpenFile {
   int fd = -1;
   std::uint8_t access = kOpenRead;
+  std::shared_ptr<Description> shared = std::make_shared<Description>();
+  off_t& position() { return shared->position; }
 };
 
 std::string g_root = ".";
@@ -397,6 +424,7 @@ std::uint16_t DosCreate(std::string_view name, std::uint16_t attributes, DosHand
     e = OpenEntry(found, O_RDWR | O_CREAT | O_EXCL, mode, fd);
   }
   if (e != kDosOk) return e;
+  ++g_write_generation;  // a truncated file: every buffer of it is stale
   g_files[slot] = OpenFile{fd, kOpenReadWrite};
   handle = static_cast<DosHandle>(slot);
   return kDosOk;
@@ -409,17 +437,60 @@ std::uint16_t DosRead(DosHandle handle, void* buffer, std::uint16_t count, std::
   if (!f) return kDosInvalidHandle;
   if (f->access == kOpenWrite) return kDosAccessDenied;
   auto* p = static_cast<unsigned char*>(buffer);
+  Description& d = *f->shared;
+  if (count <= kReadBufferBytes) {
+    if (!d.Covers(d.position, count)) {
+      d.buffer.resize(kReadBufferBytes);
+      ssize_t n;
+      do {
+        n = ::pread(f->fd, d.buffer.data(), kReadBufferBytes, d.position);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        d.buffer_bytes = 0;
+        return dosname::DosErrorOf(errno, Op::Read);
+      }
+      d.buffer_start = d.position;
+      d.buffer_bytes = static_cast<std::size_t>(n);
+      d.generation = g_write_generation;
+    }
+    // What the buffer holds from the position on; less than asked only at the end.
+    const std::size_t from = static_cast<std::size_t>(d.position - d.buffer_start);
+    const std::size_t take = std::min<std::size_t>(count, d.buffer_bytes - from);
+    std::copy_n(d.buffer.data() + from, take, p);
+    done = static_cast<std::uint16_t>(take);
+    d.position += static_cast<off_t>(take);
+    return kDosOk;
+  }
   while (done < count) {
-    const ssize_t n = ::read(f->fd, p + done, count - done);
+    const ssize_t n = ::pread(f->fd, p + done, count - done, d.position);
     if (n < 0) {
       if (errno == EINTR) continue;
       return done > 0 ? std::uint16_t{kDosOk} : dosname::DosErrorOf(errno, Op::Read);
     }
     if (n == 0) break;  // end of file
     done = static_cast<std::uint16_t>(done + n);
+    d.position += n;
   }
   return kDosOk;
 }
+
+namespace {
+// After a write of bytes at `at` through d: d's own buffer takes the new bytes
+// where it holds them, every other buffer becomes stale.
+void NoteWrite(Description& d, off_t at, const unsigned char* bytes, std::size_t count) {
+  const bool was_current = d.generation == g_write_generation;
+  ++g_write_generation;
+  if (!was_current) return;
+  const off_t end = at + static_cast<off_t>(count);
+  const off_t buffer_end = d.buffer_start + static_cast<off_t>(d.buffer_bytes);
+  const off_t lo = std::max(at, d.buffer_start), hi = std::min(end, buffer_end);
+  if (lo < hi)
+    std::copy(bytes + (lo - at), bytes + (hi - at), d.buffer.data() + (lo - d.buffer_start));
+  // A write that makes the file longer right behind the buffer is not in it; the
+  // buffer still tells the truth about the bytes it holds.
+  d.generation = g_write_generation;
+}
+}  // namespace
 
 std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count,
                        std::uint16_t& done) {
@@ -430,16 +501,26 @@ std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count
   if (f->access == kOpenRead) return kDosAccessDenied;
   if (count == 0) {
     // DOS: a write of 0 bytes sets the file's end at the current position.
-    const off_t at = ::lseek(f->fd, 0, SEEK_CUR);
-    if (at < 0 || ::ftruncate(f->fd, at) != 0) return dosname::DosErrorOf(errno, Op::Write);
+    if (::ftruncate(f->fd, f->position()) != 0) return dosname::DosErrorOf(errno, Op::Write);
+    ++g_write_generation;  // every buffer may hold bytes that are gone now
     return kDosOk;
   }
   std::uint16_t want = count;
   const int limit = faults::ShortWriteLimit();
   if (limit >= 0 && limit < want) want = static_cast<std::uint16_t>(limit);
   const auto* p = static_cast<const unsigned char*>(buffer);
+  const off_t start = f->position();
+  struct Noted {  // every way out of the loop tells the buffers what was written
+    Description& d;
+    off_t start;
+    const unsigned char* p;
+    std::uint16_t& done;
+    ~Noted() {
+      if (done > 0) NoteWrite(d, start, p, done);
+    }
+  } noted{*f->shared, start, p, done};
   while (done < want) {
-    const ssize_t n = ::write(f->fd, p + done, want - done);
+    const ssize_t n = ::pwrite(f->fd, p + done, want - done, f->position());
     if (n < 0) {
       if (errno == EINTR) continue;
       // A full disk or a file at its size limit ends the write with what is
@@ -449,6 +530,7 @@ std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count
     }
     if (n == 0) break;
     done = static_cast<std::uint16_t>(done + n);
+    f->position() += n;
   }
   return kDosOk;
 }
@@ -461,7 +543,7 @@ std::uint16_t DosSeek(DosHandle handle, std::int32_t offset, std::uint8_t origin
   off_t base = 0;
   switch (origin) {
     case kSeekSet: break;
-    case kSeekCur: base = ::lseek(f->fd, 0, SEEK_CUR); break;
+    case kSeekCur: base = f->position(); break;
     case kSeekEnd: {
       struct stat st {};
       base = ::fstat(f->fd, &st) == 0 ? st.st_size : -1;
@@ -474,9 +556,8 @@ std::uint16_t DosSeek(DosHandle handle, std::int32_t offset, std::uint8_t origin
   // DOS positions are 32 bits unsigned; the host refuses a negative one. The
   // position stays where it was.
   if (target < 0 || target > 0xFFFFFFFFLL) return kDosSeekError;
-  const off_t at = ::lseek(f->fd, static_cast<off_t>(target), SEEK_SET);
-  if (at < 0) return dosname::DosErrorOf(errno, Op::Read);
-  position = static_cast<std::uint32_t>(at);
+  f->position() = static_cast<off_t>(target);
+  position = static_cast<std::uint32_t>(target);
   return kDosOk;
 }
 
@@ -498,7 +579,7 @@ std::uint16_t DosDuplicate(DosHandle handle, DosHandle& copy) {
   if (slot < 0) return kDosTooManyOpenFiles;
   const int fd = ::fcntl(f->fd, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return dosname::DosErrorOf(errno, Op::Name);
-  g_files[slot] = OpenFile{fd, f->access};
+  g_files[slot] = OpenFile{fd, f->access, f->shared};
   copy = static_cast<DosHandle>(slot);
   return kDosOk;
 }

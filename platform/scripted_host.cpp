@@ -109,6 +109,24 @@ bool ScriptedHost::WaitForInput(std::int64_t timeout_us, std::deque<InputItem>& 
 void ScriptedHost::Present(const Frame& frame) {
   ++frames_;
   last_frame_ = frame;
+  frame_cells_.assign(frame.cells, frame.cells + frame.rows * kBytesPerRow);
+  last_frame_.cells = frame_cells_.data();
+}
+
+std::uint8_t ScriptedHost::FrameChar(int col, int row) const {
+  return frame_cells_.at(static_cast<std::size_t>((row - 1) * kBytesPerRow + (col - 1) * 2));
+}
+
+std::uint8_t ScriptedHost::FrameAttr(int col, int row) const {
+  return frame_cells_.at(static_cast<std::size_t>((row - 1) * kBytesPerRow + (col - 1) * 2 + 1));
+}
+
+std::string ScriptedHost::FrameText(int col, int row, int count) const {
+  std::string s;
+  for (int i = 0; i < count; ++i)
+    s.push_back(static_cast<char>(frame_cells_.at(
+        static_cast<std::size_t>((row - 1) * kBytesPerRow + (col - 1 + i) * 2))));
+  return s;
 }
 
 std::uint8_t ScriptedHost::Char(int col, int row) const {

@@ -63,6 +63,10 @@ class ScriptedHost : public Host {
   int bells() const { return bells_; }
   int frames() const { return frames_; }
   const Frame& last_frame() const { return last_frame_; }
+  // The screen as the last frame showed it (a copy: the program may have drawn on).
+  std::uint8_t FrameChar(int col, int row) const;
+  std::uint8_t FrameAttr(int col, int row) const;
+  std::string FrameText(int col, int row, int count) const;
   const std::vector<std::string>& kept_lines() const { return kept_; }
   bool mouse_reporting() const { return mouse_on_; }
   bool mouse_motion() const { return mouse_motion_; }
@@ -97,6 +101,7 @@ class ScriptedHost : public Host {
   int bells_ = 0;
   int frames_ = 0;
   Frame last_frame_{};
+  std::vector<std::uint8_t> frame_cells_;
   std::vector<std::string> kept_;
   bool mouse_on_ = false, mouse_motion_ = false, mouse_available_ = true;
 };

@@ -9,7 +9,7 @@
 
 #include "errors/errors.h"
 #include "tables/field_text.h"
-#include "tables/real48.h"
+#include "platform/real48.h"
 
 namespace rezor {
 namespace {
@@ -80,8 +80,8 @@ void RecordToBuffer(WorkArea& area) {
       case 'N':
       case 'F':
         if (f.decimals > 0) {
-          const Real48 r = DoubleToReal48(ParseFieldReal(text));
-          std::memcpy(slot, r.bytes.data(), 6);
+          const pc::Real48 r = pc::Real48::FromDouble(ParseFieldReal(text));
+          std::memcpy(slot, r.bytes, 6);
         } else {
           StoreLong(slot, ParseFieldLong(text));
         }
@@ -113,9 +113,9 @@ void BufferToRecord(WorkArea& area) {
       case 'N':
       case 'F':
         if (f.decimals > 0) {
-          Real48 r;
-          std::memcpy(r.bytes.data(), slot, 6);
-          PutText(field, f.width, FitNumber(FixedText(Real48ToDouble(r), f.decimals), f.width));
+          pc::Real48 r;
+          std::memcpy(r.bytes, slot, 6);
+          PutText(field, f.width, FitNumber(FixedText(r.ToDouble(), f.decimals), f.width));
         } else {
           PutText(field, f.width, FitNumber(LongText(LoadLong(slot)), f.width));
         }

@@ -40,7 +40,7 @@ TEST(TerminalHostE2E, QuintaroStartsAndEndsOnAKey) {
   PtySession s(Quintaro());
   ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   EXPECT_TRUE(s.alt_screen());
-  s.Type("x");
+  ASSERT_TRUE(e2e::EndNormally(s)) << s.Screen();
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(s.RestoreProblems(), "");
 }
@@ -205,6 +205,11 @@ TEST(TerminalHostE2E, SmallTerminalShowsANoticeAndStillEndsCleanly) {
   EXPECT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   s.Resize(60, 20);
   EXPECT_TRUE(s.WaitForText("this one is 60x20"));
+  // Typed blind: the exit question and the closing screen come while it is small.
+  s.Type("\r");
+  s.Pump(300);
+  s.Type("y");
+  s.Pump(300);
   s.Type("x");
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(s.RestoreProblems(), "");
@@ -219,7 +224,7 @@ TEST(TerminalHostE2E, TerminalRestoredOnEveryWayOut) {
     int exit_code;
   };
   const Way ways[] = {
-      {"normal end", "x", 0, 0},
+      {"normal end", "", 0, 0},
       {"Ctrl-\\ as Ctrl-Break", "\x1c", 0, 255},
       {"SIGINT as Ctrl-Break", "", SIGINT, 255},
       {"SIGTERM", "", SIGTERM, 255},
@@ -232,6 +237,9 @@ TEST(TerminalHostE2E, TerminalRestoredOnEveryWayOut) {
     s.Pump(50);
     if (!way.keys.empty()) s.Type(way.keys);
     if (way.signal) s.Signal(way.signal);
+    if (way.keys.empty() && !way.signal) {
+      ASSERT_TRUE(e2e::EndNormally(s)) << s.Screen();
+    }
     EXPECT_EQ(s.WaitExit(), way.exit_code);
     EXPECT_EQ(s.RestoreProblems(), "");
   }

@@ -197,7 +197,7 @@ TEST_F(DbfFile, TheEndMarkerMovesOnlyWhenTheTableIsClosed) {
   EXPECT_EQ(ReadHostFile("T.DBF"), expected);  // 72 bytes
   EXPECT_EQ(t.state, rezor::kDbfClosed);
   EXPECT_EQ(t.raw_record, nullptr);
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
 }
 
 TEST_F(DbfFile, ClosingATableThatWasOnlyReadWritesNothing) {
@@ -281,7 +281,7 @@ TEST_F(DbfFile, VersionBytes) {
       EXPECT_EQ(t.state, rezor::kDbfClosed);
     }
     EXPECT_EQ(pc::DosOpenHandles(), 0);
-    EXPECT_EQ(pc::HeapInUse(), 0u);
+    EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
   }
 }
 
@@ -345,7 +345,7 @@ TEST_F(DbfFile, DamagedFilesAreRefusedWithTheEnginesErrors) {
     ExpectError(c.number, c.where);
     EXPECT_EQ(t.state, rezor::kDbfClosed);
     EXPECT_EQ(pc::DosOpenHandles(), 0);
-    EXPECT_EQ(pc::HeapInUse(), 0u);
+    EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
   }
 }
 
@@ -522,7 +522,7 @@ TEST_F(DbfFile, FailuresWhileClosing) {
     rezor::CloseDbf(t);
     ExpectError(c.number, "File:  T.DBF [CloseDbf(T.DBF)]");
     EXPECT_EQ(t.state, rezor::kDbfClosed);
-    EXPECT_EQ(pc::HeapInUse(), 0u);
+    EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
     pc::faults::DisarmAll();
     pc::DosCloseAll();
   }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "errors/country.h"
-#include "tables/real48.h"
+#include "platform/real48.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST(FieldText, FixedPointTexts) {
       {7.0, 0, "7"},
       {0.5, 25, "0.5000000000000000000000000"},  // more decimals than 128 bits hold
       {1e20, 2, "100000000000000000000.00"},      // too large for the short way
-      {rezor::Real48ToDouble(rezor::DoubleToReal48(0.1)), 20, "0.10000000000002273737"},
-      {rezor::kReal48Max, 0, "170141183460314489226776631181521715200"},
+      {static_cast<double>(pc::Real48(0.1)), 20, "0.10000000000002273737"},
+      {std::ldexp(2.0 - std::ldexp(1.0, -39), 126), 0, "170141183460314489226776631181521715200"},  // the largest
   };
   for (const Fixed& c : kCases) {
     SCOPED_TRACE(std::to_string(c.value) + " decimals " + std::to_string(c.decimals));
@@ -49,7 +49,7 @@ TEST(FieldText, FixedTextIsWithinHalfAUnit) {
     seed = seed * 1103515245u + 12345u;
     const int decimals = static_cast<int>(seed >> 28) % 7;
     seed = seed * 1103515245u + 12345u;
-    const double v = rezor::Real48ToDouble(rezor::DoubleToReal48(
+    const double v = static_cast<double>(pc::Real48(
         (static_cast<double>(seed) - 2147483648.0) / std::pow(10.0, (seed >> 8) % 8)));
     const std::string text = rezor::FixedText(v, decimals);
     const double back = std::strtod(text.c_str(), nullptr);

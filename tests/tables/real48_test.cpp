@@ -1,14 +1,31 @@
-#include "tables/real48.h"
+// The floating value of numeric fields with decimals (the shared platform type):
+// the engine's table of values, both ways.
+#include "platform/real48.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-using rezor::Real48;
+using pc::Real48;
 using B = std::array<std::uint8_t, 6>;
+
+B BytesOf(const Real48& r) {
+  B b;
+  std::memcpy(b.data(), r.bytes, 6);
+  return b;
+}
+Real48 FromBytes(const B& b) {
+  Real48 r;
+  std::memcpy(r.bytes, b.data(), 6);
+  return r;
+}
+B Encode(double v) { return BytesOf(Real48::FromDouble(v)); }
+const double kReal48Max = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
 
 struct Case {
   double value;
@@ -33,16 +50,16 @@ const Case kExact[] = {
 TEST(Real48, ExactValuesConvertBothWays) {
   for (const Case& c : kExact) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(rezor::DoubleToReal48(c.value).bytes, c.bytes);
-    EXPECT_EQ(rezor::Real48ToDouble(Real48{c.bytes}), c.value);
+    EXPECT_EQ(Encode(c.value), c.bytes);
+    EXPECT_EQ(FromBytes(c.bytes).ToDouble(), c.value);
   }
-  EXPECT_EQ(rezor::Real48ToDouble(Real48{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}), rezor::kReal48Max);
+  EXPECT_EQ(FromBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).ToDouble(), kReal48Max);
 }
 
 TEST(Real48, ExponentZeroIsZeroWhateverTheMantissa) {
-  EXPECT_EQ(rezor::Real48ToDouble(Real48{{0, 0x12, 0x34, 0x56, 0x78, 0x9A}}), 0.0);
-  EXPECT_EQ(rezor::DoubleToReal48(0.0).bytes, B{});
-  EXPECT_EQ(rezor::DoubleToReal48(-0.0).bytes, B{});
+  EXPECT_EQ(FromBytes({0, 0x12, 0x34, 0x56, 0x78, 0x9A}).ToDouble(), 0.0);
+  EXPECT_EQ(Encode(0.0), B{});
+  EXPECT_EQ(Encode(-0.0), B{});
 }
 
 // Values between two Real48s: round to nearest, a tie to the even mantissa.
@@ -58,20 +75,20 @@ TEST(Real48, RoundsToNearest) {
   };
   for (const Case& c : kRounded) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(rezor::DoubleToReal48(c.value).bytes, c.bytes);
+    EXPECT_EQ(Encode(c.value), c.bytes);
   }
 }
 
 TEST(Real48, OutOfRangeSaturatesOrVanishes) {
   const B max = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
   const B min_negative = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(rezor::DoubleToReal48(1e39).bytes, max);
-  EXPECT_EQ(rezor::DoubleToReal48(-1e39).bytes, min_negative);
-  EXPECT_EQ(rezor::DoubleToReal48(std::numeric_limits<double>::infinity()).bytes, max);
-  EXPECT_EQ(rezor::DoubleToReal48(std::numeric_limits<double>::quiet_NaN()).bytes, B{});
-  EXPECT_EQ(rezor::DoubleToReal48(1e-40).bytes, B{});
-  EXPECT_EQ(rezor::DoubleToReal48(std::ldexp(0.75, -128)).bytes, (B{0x01, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(rezor::DoubleToReal48(std::ldexp(1.0, -130)).bytes, B{});
+  EXPECT_EQ(Encode(1e39), max);
+  EXPECT_EQ(Encode(-1e39), min_negative);
+  EXPECT_EQ(Encode(std::numeric_limits<double>::infinity()), max);
+  EXPECT_EQ(Encode(std::numeric_limits<double>::quiet_NaN()), B{});
+  EXPECT_EQ(Encode(1e-40), B{});
+  EXPECT_EQ(Encode(std::ldexp(0.75, -128)), (B{0x01, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Encode(std::ldexp(1.0, -130)), B{});
 }
 
 // Every Real48 is a double: bytes -> double -> bytes is the identity.
@@ -79,12 +96,12 @@ TEST(Real48, EveryPatternRoundTrips) {
   std::uint32_t seed = 12345;
   for (int i = 0; i < 20000; ++i) {
     Real48 r;
-    for (auto& b : r.bytes) {
+    for (std::uint8_t& b : r.bytes) {
       seed = seed * 1103515245u + 12345u;
       b = static_cast<std::uint8_t>(seed >> 16);
     }
     if (r.bytes[0] == 0) continue;
-    ASSERT_EQ(rezor::DoubleToReal48(rezor::Real48ToDouble(r)).bytes, r.bytes) << i;
+    ASSERT_EQ(Encode(r.ToDouble()), BytesOf(r)) << i;
   }
 }
 

@@ -10,7 +10,7 @@
 #include "errors/errors.h"
 #include "platform/dos.h"
 #include "tables/field_text.h"
-#include "tables/real48.h"
+#include "platform/real48.h"
 #include "tests/tables/dos_count.h"
 #include "tests/tables/tables_fixture.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 struct VersionRecord {
   std::uint8_t deleted;
-  rezor::Real48 num;
+  pc::Real48 num;
 };
 struct SettingsRecord {
   std::uint8_t deleted;
@@ -40,12 +40,12 @@ struct Buffer {
     std::memcpy(&bytes[at + 1], s.data(), s.size());
   }
   double Real(std::size_t at) const {
-    rezor::Real48 r;
-    std::memcpy(r.bytes.data(), &bytes[at], 6);
-    return rezor::Real48ToDouble(r);
+    pc::Real48 r;
+    std::memcpy(r.bytes, &bytes[at], 6);
+    return r.ToDouble();
   }
   void SetReal(std::size_t at, double v) {
-    std::memcpy(&bytes[at], rezor::DoubleToReal48(v).bytes.data(), 6);
+    std::memcpy(&bytes[at], pc::Real48(v).bytes, 6);
   }
   std::int32_t Long(std::size_t at) const {
     std::int32_t v;
@@ -73,8 +73,9 @@ TEST_F(Records, AppendingTheVersionRecord) {
   Create("VER", {{"NUM", 'N', 5, 2}});
   VersionRecord rec{};
   rezor::USE("VER", &rec, 7);
-  rec.num = rezor::DoubleToReal48(1.0);
-  EXPECT_EQ(rec.num.bytes, (std::array<std::uint8_t, 6>{0x81, 0, 0, 0, 0, 0}));
+  rec.num = pc::Real48(1.0);
+  const std::uint8_t one[6] = {0x81, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(rec.num.bytes, one, 6), 0);
   rezor::Append();
   ASSERT_EQ(rezor::ErrorNumber, 0);
   EXPECT_EQ(rezor::RecCount(), 1);
@@ -138,9 +139,9 @@ TEST_F(Records, NumbersInTheirFields) {
     ASSERT_EQ(rezor::ErrorNumber, 0);
     EXPECT_EQ(std::string(Area().table.raw_record, Area().table.raw_record + 13), c.stored);
     // The buffer holds the values as stored.
-    EXPECT_EQ(buf.Real(1), rezor::Real48ToDouble(rezor::DoubleToReal48(c.n52_after)));
+    EXPECT_EQ(buf.Real(1), static_cast<double>(pc::Real48(c.n52_after)));
     EXPECT_EQ(buf.Long(7), c.n30_after);
-    EXPECT_EQ(buf.Real(11), rezor::Real48ToDouble(rezor::DoubleToReal48(c.f41_after)));
+    EXPECT_EQ(buf.Real(11), static_cast<double>(pc::Real48(c.f41_after)));
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "errors/errors.h"
 #include "platform/dos.h"
-#include "tables/real48.h"
+#include "platform/real48.h"
 #include "tables/records.h"
 #include "tests/tables/tables_fixture.h"
 
@@ -42,11 +42,11 @@ class Shapelib : public TablesTest {
 struct Mixed {
   std::uint8_t deleted;
   pc::PString<20> name;
-  rezor::Real48 amount;
+  pc::Real48 amount;
   std::int32_t count;
   pc::PString<10> when;
   std::uint8_t ok;
-  rezor::Real48 rate;
+  pc::Real48 rate;
 };
 struct MemoRecord {
   std::uint8_t deleted;
@@ -62,10 +62,10 @@ TEST_F(Shapelib, ReadsTheProgramsControlTables) {
   Create("CTL\\_GSET.DBF", {{"ULOGPATH", 'C', 45, 0}});
   struct {
     std::uint8_t deleted;
-    rezor::Real48 num;
+    pc::Real48 num;
   } version{};
   rezor::USE("CTL\\_VER.DBF", &version, 7);
-  version.num = rezor::DoubleToReal48(1.0);
+  version.num = pc::Real48(1.0);
   rezor::Append();
   struct {
     std::uint8_t deleted;
@@ -127,11 +127,11 @@ TEST_F(Shapelib, ReadsEveryTypeWeWrite) {
   for (const Row& r : kRows) {
     m.deleted = r.deleted;
     m.name = r.name;
-    m.amount = rezor::DoubleToReal48(r.amount);
+    m.amount = pc::Real48(r.amount);
     m.count = r.count;
     m.when = r.when;
     m.ok = r.ok;
-    m.rate = rezor::DoubleToReal48(r.rate);
+    m.rate = pc::Real48(r.rate);
     rezor::Append();
     ASSERT_EQ(rezor::ErrorNumber, 0);
   }
@@ -230,31 +230,31 @@ TEST_F(Shapelib, TablesItWritesOpenHere) {
   EXPECT_EQ(rezor::RecCount(), 3);
   EXPECT_EQ(m.deleted, 0);
   EXPECT_EQ(m.name.str(), "alpha" + std::string(15, ' '));
-  EXPECT_EQ(rezor::Real48ToDouble(m.amount), rezor::Real48ToDouble(rezor::DoubleToReal48(12.345)));
+  EXPECT_EQ(static_cast<double>(m.amount), static_cast<double>(pc::Real48(12.345)));
   EXPECT_EQ(m.count, -815);
   EXPECT_EQ(m.when.str(), "03/15/24");
   EXPECT_EQ(m.ok, 1);
-  EXPECT_EQ(rezor::Real48ToDouble(m.rate), 2.5);
+  EXPECT_EQ(static_cast<double>(m.rate), 2.5);
 
   rezor::WorkArea& a = *rezor::CurrentWorkArea();
   rezor::GetDbfRecord(a.table, 2);
   rezor::RecordToBuffer(a);
   EXPECT_EQ(m.deleted, 1);
   EXPECT_EQ(m.name.str(), "a somewhat long name");
-  EXPECT_EQ(rezor::Real48ToDouble(m.amount), -0.5);
+  EXPECT_EQ(static_cast<double>(m.amount), -0.5);
   EXPECT_EQ(m.count, 99999999);
   EXPECT_EQ(m.when.str(), "12/31/99");
   EXPECT_EQ(m.ok, 0);
-  EXPECT_EQ(rezor::Real48ToDouble(m.rate), -1.0);
+  EXPECT_EQ(static_cast<double>(m.rate), -1.0);
 
   rezor::GetDbfRecord(a.table, 3);
   rezor::RecordToBuffer(a);
   EXPECT_EQ(m.name.str(), std::string(20, ' '));
-  EXPECT_EQ(rezor::Real48ToDouble(m.amount), 0.0);
+  EXPECT_EQ(static_cast<double>(m.amount), 0.0);
   EXPECT_EQ(m.count, 0);
   EXPECT_EQ(m.when.str(), "00/00/00");  // shapelib's empty date is eight zeros
   EXPECT_EQ(m.ok, 0);
-  EXPECT_EQ(rezor::Real48ToDouble(m.rate), 0.0);
+  EXPECT_EQ(static_cast<double>(m.rate), 0.0);
   rezor::USE("", nullptr, 0);
   EXPECT_EQ(rezor::ErrorNumber, 0);
 }
@@ -265,7 +265,7 @@ TEST_F(Shapelib, TablesItWritesCanBeUpdatedHere) {
   Mixed m;
   rezor::USE("SHP", &m, sizeof m);
   m.name = "changed";
-  m.amount = rezor::DoubleToReal48(-99.5);
+  m.amount = pc::Real48(-99.5);
   rezor::Replace();
   m.name = "appended";
   m.count = 123456;

@@ -7,6 +7,7 @@
 #include "errors/country.h"
 #include "errors/errors.h"
 #include "platform/exit_chain.h"
+#include "platform/heap.h"
 #include "tables/work_areas.h"
 #include "tests/tables/dos_count.h"
 
@@ -23,6 +24,7 @@ void TablesTest::SetUp() {
   rezor::SetDateFormat(rezor::DateFormat);
   rezor::TablesStartup();
   pc::RegisterExitStep(rezor::TablesExit);
+  heap_at_start_ = pc::HeapInUse();
   ResetDosCounts();
 }
 

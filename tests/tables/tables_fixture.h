@@ -34,6 +34,8 @@ class TablesTest : public testing_support::StartedTest {
   // Errors are stored and returned from instead of halting.
   static void KeepGoingOnError();
 
+  // Heap the other layers hold after start-up; the engine's blocks come on top.
+  std::size_t heap_at_start_ = 0;
   // The date every stamp gets: 15 March 2024.
   static constexpr int kYear = 2024, kMonth = 3, kDay = 15;
 };

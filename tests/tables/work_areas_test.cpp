@@ -11,7 +11,7 @@
 #include "platform/exit_chain.h"
 #include "platform/faults.h"
 #include "platform/heap.h"
-#include "tables/real48.h"
+#include "platform/real48.h"
 #include "tables/records.h"
 #include "tests/tables/tables_fixture.h"
 
@@ -23,7 +23,7 @@ using pc::faults::DosCall;
 // The program's two record buffers.
 struct VersionRecord {
   std::uint8_t deleted;
-  rezor::Real48 num;
+  pc::Real48 num;
 };
 static_assert(sizeof(VersionRecord) == 7);
 struct SettingsRecord {
@@ -54,7 +54,7 @@ class WorkAreas : public TablesTest {
     VersionRecord& r = records[n];
     rezor::USE(name, &r, sizeof r);
     ASSERT_EQ(rezor::ErrorNumber, 0);
-    r.num = rezor::DoubleToReal48(value);
+    r.num = pc::Real48(value);
     rezor::Append();
     ASSERT_EQ(rezor::ErrorNumber, 0);
   }
@@ -80,7 +80,7 @@ TEST_F(WorkAreas, UseOpensTheSettingsTableInArea1) {
   rezor::USE("", nullptr, 0);
   EXPECT_TRUE(Empty(1));
   EXPECT_EQ(pc::DosOpenHandles(), 0);
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
 }
 
 TEST_F(WorkAreas, ABufferOfTheWrongSizeIsRefused) {
@@ -92,7 +92,7 @@ TEST_F(WorkAreas, ABufferOfTheWrongSizeIsRefused) {
   // No area is left holding a table it has no buffer for.
   EXPECT_TRUE(Empty(1));
   EXPECT_EQ(pc::DosOpenHandles(), 0);
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
 }
 
 TEST_F(WorkAreas, TheSizeMismatchHaltsWith216) {
@@ -147,7 +147,7 @@ TEST_F(WorkAreas, AnAreaWithoutABufferGetsItsOwn) {
   rezor::Append();
   EXPECT_EQ(rezor::RecCount(), 1);
   rezor::USE("", nullptr, 0);
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
 }
 
 TEST_F(WorkAreas, OpeningATableWithRecordsLoadsRecord1) {
@@ -157,7 +157,7 @@ TEST_F(WorkAreas, OpeningATableWithRecordsLoadsRecord1) {
   rezor::USE("CTL\\_VER", &rec, 7);
   EXPECT_EQ(rezor::RecCount(), 2);
   EXPECT_EQ(rezor::RecNo(), 1);
-  EXPECT_EQ(rezor::Real48ToDouble(rec.num), 1.0);
+  EXPECT_EQ(static_cast<double>(rec.num), 1.0);
   EXPECT_FALSE(Area(1).table.at_start);
   EXPECT_FALSE(Area(1).table.at_end);
   rezor::USE("", nullptr, 0);

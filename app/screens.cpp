@@ -1,0 +1,97 @@
+// Backdrop, title line and closing screen.
+#include "app/screens.h"
+
+#include <cstdio>
+
+#include "app/control_tables.h"
+#include "platform/text_layer.h"
+#include "screen/boxes.h"
+#include "screen/colors.h"
+#include "screen/keyboard.h"
+#include "screen/text_output.h"
+#include "screen/video.h"
+
+namespace quintaro {
+namespace {
+constexpr char kLightShade = '\xB0';
+constexpr char kRule = '\xC4';
+
+// The maker's lines. The telephone number and the three contact lines are
+// placeholders of the right shape.
+struct CenteredLine {
+  int row;
+  const char* text;
+};
+constexpr CenteredLine kClosingLines[] = {
+    {5, "Quillmarsh"},
+    {6, "Computer Consulting and Sales"},
+    {8, "(000) 000-0000"},
+    {9, "Visa/MC Welcome!"},
+    {10, "Order 24 hours - 7 days a week!"},
+    {12, "Custom programming - reasonable rates!"},
+    {13, "Call us for all your software and hardware needs!"},
+    {15, nullptr},  // the rule line
+    {16, "If you experience any problems with this software"},
+    {17, "or have suggestions for future versions, please contact us:"},
+    {19, "Quillmarsh Consulting     Voice: (000) 000-0000"},
+    {20, "P.O. Box 0000             Data: (000) 000-0001"},
+    {21, "Anytown, XX 00000         Fax: (000) 000-0002"},
+};
+}  // namespace
+
+void WriteXY(std::string_view text, int column, int row) {
+  pc::GotoXY(column, row);
+  pc::ConsoleWrite(text);
+}
+
+void WriteCentered(std::string_view text, int row) {
+  int column = 40 - static_cast<int>(text.size()) / 2;
+  WriteXY(text, column < 1 ? 1 : column, row);
+}
+
+void DrawBackdrop() {
+  rezor::SetColors(9, 15, 9, 15);
+  const std::string shade(80, kLightShade);
+  for (int row = 1; row <= 24; ++row) rezor::WriteAt(1, row, shade);
+  pc::TextColor(0);
+  pc::TextBackground(15);
+  rezor::ClearToEol(1, 25);
+}
+
+std::string TitleText(double version) {
+  if (version == 0) return "QUINTARO            -- by Pelmoran";
+  char number[64];
+  std::snprintf(number, sizeof number, "%5.2f", version);
+  return std::string("QUINTARO VER: ") + number + " -- by Pelmoran";
+}
+
+void ShowTitleLine() {
+  DrawBackdrop();
+  pc::GotoXY(1, 25);
+  pc::TextColor(4);
+  pc::ConsoleWrite(TitleText(VersionRecord.NUM));
+}
+
+void ShowClosingScreen() {
+  DrawBackdrop();
+  rezor::SetColors(1, 15, 1, 15);
+  rezor::OpenBox(4, 2, 75, 22, 130, "\xB5 Thank you for using this software! \xC6");
+  for (const CenteredLine& line : kClosingLines)
+    WriteCentered(line.text ? std::string(line.text) : std::string(70, kRule), line.row);
+  rezor::HideCursor();
+  pc::TextBackground(15);
+  pc::TextColor(14);
+  WriteXY(">>> ", 30, 25);
+  pc::TextColor(4);
+  pc::ConsoleWrite("PRESS ANY KEY");
+  pc::TextColor(14);
+  pc::ConsoleWrite(" <<<");
+  rezor::WaitKey();
+  rezor::ShowCursor();
+  pc::TextAttr = pc::NormAttr;
+  pc::TextBackground(0);
+  pc::TextColor(7);
+  rezor::ClearWindow();
+}
+
+}  // namespace quintaro

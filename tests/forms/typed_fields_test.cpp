@@ -1,0 +1,301 @@
+// The field editor on fields of the other types: numbers typed from the left and
+// re-formatted on Enter and on the decimal point, the _REAL sign rules, range
+// checks with and without the range message, logical, date, time, character
+// and memo fields, and a field that runs on over the next screen row.
+#include <array>
+#include <string>
+
+#include "forms/edit_buffer.h"
+#include "forms/range_check.h"
+#include "platform/bios.h"
+#include "platform/video.h"
+#include "screen/text_output.h"
+#include "tests/forms/read_fixture.h"
+
+namespace {
+
+using forms_testing::Ctrl;
+using forms_testing::Keys;
+using forms_testing::Padded;
+using forms_testing::ReadTest;
+using rezor::GetType;
+
+class TypedFieldTest : public ReadTest {};
+
+TEST_F(TypedFieldTest, WholeNumbersStandRightAlignedAfterEnter) {
+  struct Case {
+    const char* name;
+    GetType type;
+    int width;
+    std::int32_t before;
+    Keys keys;
+    std::int32_t after;
+    const char* shown;  // the field after the READ
+  } cases[] = {
+      {"byte typed from the left", GetType::Byte, 3, 0, {"7", pc::Enter}, 7, "  7"},
+      {"byte over an old value", GetType::Byte, 3, 123, {"4", pc::Enter}, 4, "  4"},
+      {"integer, negative", GetType::Integer, 6, 0, {"-52", pc::Enter}, -52, "   -52"},
+      {"word: Enter cuts at the cursor", GetType::Word, 5, 12345, {pc::Home, "9", pc::Enter}, 9, "    9"},
+      {"word: End does not count as a move", GetType::Word, 5, 12345, {pc::Home, "9", pc::End, pc::Enter},
+       9234, " 9234"},
+      {"word: Ctrl-O does, nothing is cut", GetType::Word, 5, 12345, {pc::Home, "2", Ctrl('o'), pc::Enter},
+       22345, "22345"},
+      {"word: after Left nothing is cut", GetType::Word, 5, 12345,
+       {pc::Home, "2", "1", pc::Left, pc::Enter}, 21345, "21345"},
+      {"longint without typing is not cut", GetType::LongInt, 11, 42, {pc::Home, pc::Enter}, 42,
+       "         42"},
+      {"shortint, letters refused", GetType::ShortInt, 4, 0, {"a-1b2", pc::Enter}, -12, " -12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint8_t byte = static_cast<std::uint8_t>(c.before);
+    std::int16_t integer = static_cast<std::int16_t>(c.before);
+    std::uint16_t word = static_cast<std::uint16_t>(c.before);
+    std::int8_t shortint = static_cast<std::int8_t>(c.before);
+    std::int32_t longint = c.before;
+    rezor::GetVar var;
+    switch (c.type) {
+      case GetType::Byte: var = byte; break;
+      case GetType::Integer: var = integer; break;
+      case GetType::Word: var = word; break;
+      case GetType::ShortInt: var = shortint; break;
+      default: var = longint; break;
+    }
+    rezor::SayGet(10, 5, "", var, c.type, c.width, 0);
+    // The range of the type's width is not what these cases look at.
+    rezor::LastGet()->range_check = false;
+    ASSERT_EQ(Read(c.keys), -1);
+    std::int32_t after = 0;
+    switch (c.type) {
+      case GetType::Byte: after = byte; break;
+      case GetType::Integer: after = integer; break;
+      case GetType::Word: after = word; break;
+      case GetType::ShortInt: after = shortint; break;
+      default: after = longint; break;
+    }
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(host.Text(10, 5, c.width), c.shown);
+  }
+}
+
+TEST_F(TypedFieldTest, RealsTheDecimalPointAndTheSign) {
+  struct Case {
+    const char* name;
+    double before;
+    Keys keys;
+    double after;
+    const char* shown;
+  } cases[] = {
+      {"digits, point, decimal", 0, {"12.5", pc::Enter}, 12.5, "   12.50"},
+      {"the point starts the decimals again", 3.75, {"4.", pc::Enter}, 4, "    4.00"},
+      {"a minus on the first column; the last decimal leaves", 0, {"-3.25"}, -3.25, "   -3.25"},
+      {"minus then point keeps the sign", 0, {"-.5", pc::Enter}, -0.5, "   -0.50"},
+      {"a minus inside the number is ignored", 0, {"1-2", pc::Enter}, 12, "   12.00"},
+      {"a minus right of the point is ignored", 0, {"1.-5", pc::Enter}, 1.5, "    1.50"},
+      {"typing the decimals over the zeros", 0, {"7.", "25"}, 7.25, "    7.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc::Real48 real = pc::Real48::FromDouble(c.before);
+    rezor::SayGet(10, 5, "", real, GetType::Real, 8, 2);
+    ASSERT_EQ(Read(c.keys), -1);
+    EXPECT_DOUBLE_EQ(real.ToDouble(), c.after);
+    EXPECT_EQ(host.Text(10, 5, 8), c.shown);
+  }
+}
+
+TEST_F(TypedFieldTest, ARealWithoutDecimalsIgnoresThePoint) {
+  pc::Real48 real;
+  rezor::SayGet(10, 5, "", real, GetType::Real, 5, 0);
+  ASSERT_EQ(Read({"1.2", pc::Enter}), -1);
+  EXPECT_DOUBLE_EQ(real.ToDouble(), 12);
+}
+
+TEST_F(TypedFieldTest, RangeFailureReturnsToTheFirstColumnAndShowsTheRange) {
+  rezor::WriteAt(1, 1, "TITLE LINE");
+  std::uint8_t byte = 7;
+  rezor::SayGet(10, 5, "", byte, GetType::Byte, 3, 0);
+  // '300' leaves the field on its last digit; the range message waits for a key
+  // (the Enter typed after it); later keys land on the first column again.
+  host.Type("300");
+  host.Press(pc::Enter);
+  host.After(100);
+  host.Type("25");
+  host.Press(pc::Enter);
+  ASSERT_EQ(Read(), -1);
+  EXPECT_EQ(byte, 25);
+  EXPECT_EQ(host.RowText(1), Padded("TITLE LINE", 80));  // the row is put back
+}
+
+TEST_F(TypedFieldTest, TheRangeMessageAtSGMsgRow) {
+  rezor::SGMsgRow = 30;  // kept to row 25
+  std::uint8_t byte = 7;
+  rezor::SayGet(10, 5, "", byte, GetType::Byte, 3, 0);
+  host.Type("300");
+  // No key follows: the READ is left waiting inside the message.
+  EXPECT_THROW(Read(), pc::InputExhausted);
+  const std::string text = "Range = 0 to 255   Press any key...";
+  EXPECT_EQ(host.RowText(25), std::string(18, ' ') + Padded(text, 62));
+  EXPECT_EQ(host.Attr(1, 25), rezor::NormalColor);
+  EXPECT_EQ(host.CursorCol(), 19 + static_cast<int>(text.size()));
+  EXPECT_EQ(host.CursorRow(), 25);
+}
+
+TEST_F(TypedFieldTest, KeysTypedAheadOfTheRangeMessageAreDiscarded) {
+  std::uint8_t byte = 7;
+  rezor::SayGet(10, 5, "", byte, GetType::Byte, 3, 0);
+  host.Type("300");
+  host.Type("99");  // typed ahead: the first dismisses the message, the second goes
+  host.After(100);
+  host.Type("8");
+  host.Press(pc::Enter);
+  ASSERT_EQ(Read(), -1);
+  EXPECT_EQ(byte, 8);
+}
+
+TEST_F(TypedFieldTest, RangeMessageOffKeepsTheFieldWithoutWaiting) {
+  rezor::RangeMessageOff();
+  std::uint8_t byte = 7;
+  rezor::SayGet(10, 5, "", byte, GetType::Byte, 3, 0);
+  ASSERT_EQ(Read({"300", "25", pc::Enter}), -1);
+  EXPECT_EQ(byte, 25);
+}
+
+TEST_F(TypedFieldTest, RangeTextsPerType) {
+  rezor::RangeMessageOff();
+  struct Case {
+    const char* name;
+    GetType type;
+    int width;
+    const char* low;
+    const char* high;
+    const char* text;
+    bool in_range;
+  } cases[] = {
+      {"number inside", GetType::Integer, 6, "-10", "10", "    -3", true},
+      {"number below", GetType::Integer, 6, "-10", "10", "   -11", false},
+      {"date by year, month, day", GetType::Date, 8, "12/31/89", "01/01/95", "06/15/90", true},
+      {"date before low by its year", GetType::Date, 8, "12/31/89", "01/01/95", "06/15/89", false},
+      {"date after high by its month", GetType::Date, 8, "12/31/89", "01/01/95", "02/01/95", false},
+      {"time by its pairs", GetType::Time, 8, "08:00:00", "17:30:00", "17:29:59", true},
+      {"time after high", GetType::Time, 8, "08:00:00", "17:30:00", "17:30:01", false},
+      {"short time", GetType::Time, 5, "08:00", "17:30", "07:59", false},
+      {"char in the list", GetType::Char, 1, "ABC", "", "B", true},
+      {"char not in the list", GetType::Char, 1, "ABC", "", "D", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rezor::GetRecord f;
+    f.type = c.type;
+    f.width = static_cast<std::uint8_t>(c.width);
+    f.low = c.low;
+    f.high = c.high;
+    EXPECT_EQ(rezor::InRange(f, c.text), c.in_range);
+  }
+  rezor::GetRecord ch;
+  ch.type = GetType::Char;
+  ch.low = "YN";
+  EXPECT_EQ(rezor::RangeMessageText(ch), "Range = YN   Press any key...");
+}
+
+TEST_F(TypedFieldTest, CharRangeHoldsTheFieldUntilAnAllowedCharacter) {
+  rezor::RangeMessageOff();
+  char ch = 'A';
+  rezor::SayGet(10, 5, "", ch, GetType::Char, 1, 0);
+  rezor::LastGet()->low = "ABC";
+  rezor::LastGet()->range_check = true;
+  ASSERT_EQ(Read({"D", "c", "C"}), -1);
+  EXPECT_EQ(ch, 'C');
+}
+
+TEST_F(TypedFieldTest, LogicalTakesOnlyTheLogicalLetters) {
+  std::uint8_t flag = 0;
+  rezor::SayGet(10, 5, "", flag, GetType::Logical, 1, 0);
+  ASSERT_EQ(Read({"q", "y"}), -1);  // q refused; y goes into the only column and leaves
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(rezor::ExitKey, 'y');
+  EXPECT_EQ(host.Char(10, 5), 'Y');
+}
+
+TEST_F(TypedFieldTest, DatesAreCheckedWhenTheFieldIsLeft) {
+  struct Case {
+    const char* name;
+    const char* before;
+    Keys keys;
+    const char* after;
+  } cases[] = {
+      {"blank date stays blank", "", {pc::Enter}, "  /  /  "},
+      {"29 February 99 is refused, 00 accepted", "", {"022999", "022900"}, "02/29/00"},
+      {"13th month is refused", "", {"130195", "120195"}, "12/01/95"},
+      {"month and day get their zeros, the year the current one", "", {"1", pc::Right, "2", pc::Enter},
+       "01/02/25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc::PString<8> date{c.before};
+    rezor::SayGet(10, 5, "", date, GetType::Date, 0, 0);
+    ASSERT_EQ(Read(c.keys), -1);
+    EXPECT_EQ(date.str(), c.after);
+  }
+}
+
+TEST_F(TypedFieldTest, ARequiredDateMayNotStayBlank) {
+  pc::PString<8> date;
+  rezor::SayGet(10, 5, "", date, GetType::Date, 0, 0);
+  rezor::LastGet()->required = true;
+  ASSERT_EQ(Read({pc::Enter, "070495"}), -1);
+  EXPECT_EQ(date.str(), "07/04/95");
+}
+
+TEST_F(TypedFieldTest, TimesAreCheckedWhenTheFieldIsLeft) {
+  pc::PString<5> time;
+  rezor::SayGet(10, 5, "", time, GetType::Time, 5, 0);
+  rezor::PICTURE("H");  // hours and minutes
+  ASSERT_EQ(Read({"1275", "2530"}), -1);
+  EXPECT_EQ(time.str(), "25:30");
+
+  pc::PString<8> blank;
+  rezor::SayGet(10, 6, "", blank, GetType::Time, 8, 0);
+  ASSERT_EQ(Read({pc::Enter}), -1);
+  EXPECT_EQ(blank.str(), "00:00:00");
+}
+
+TEST_F(TypedFieldTest, MemoRunsTheMemoEditorOnALevelOfItsOwn) {
+  static int level_seen = 0;
+  static std::string template_seen = "unset";
+  rezor::MemoEditor = [](std::uint32_t& memo, std::string_view templ) {
+    level_seen = rezor::GetLevel;
+    template_seen = std::string(templ);
+    memo = 77;
+  };
+  std::uint32_t memo = 0;
+  rezor::SayGet(10, 5, "", memo, GetType::Memo, 0, 0);
+  EXPECT_EQ(host.Text(10, 5, 4), "memo");
+  // Typing and Del do nothing in a memo; Ctrl-Home edits; Right leaves.
+  ASSERT_EQ(Read({"xy", pc::Del, pc::CtrlHome, pc::Right}), -1);
+  EXPECT_EQ(memo, 77u);
+  EXPECT_EQ(level_seen, 2);
+  EXPECT_EQ(template_seen, "");
+  EXPECT_EQ(rezor::GetLevel, 1);
+  EXPECT_EQ(host.Text(10, 5, 4), "MEMO");
+  EXPECT_EQ(rezor::ExitKey, 4);
+}
+
+TEST_F(TypedFieldTest, AFieldOf100ColumnsFromColumn71RunsOnTheNextRow) {
+  pc::PString<100> text;
+  rezor::SayGet(71, 5, "", text, GetType::String, 100, 0);
+  EXPECT_EQ(rezor::LastGet()->last_column, 170);
+  static int col = 0, row = 0;
+  rezor::SGHotKeys[pc::F2 / 256 - rezor::kFirstHotKey] = [] {
+    col = pc::CursorColumn() + 1;
+    row = pc::CursorRow() + 1;
+  };
+  ASSERT_EQ(Read({"abcdefghij", pc::F2, "k", pc::F2, pc::Enter}), -1);
+  EXPECT_EQ(host.Text(71, 5, 10), "abcdefghij");
+  EXPECT_EQ(host.Char(1, 6), 'k');
+  EXPECT_EQ(col, 2);
+  EXPECT_EQ(row, 6);
+  EXPECT_EQ(text.str(), Padded("abcdefghijk", 100));
+}
+
+}  // namespace

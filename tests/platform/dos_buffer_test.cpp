@@ -1,0 +1,70 @@
+// The read buffer of DOS files: reads after writes see the new bytes, through the
+// same handle, a duplicate, or another handle of the same file.
+#include "tests/platform/dos_fixture.h"
+
+namespace {
+
+using dostest::DosDrive;
+
+std::string ReadAt(pc::DosHandle h, std::int32_t at, std::uint16_t count) {
+  std::uint32_t pos = 0;
+  EXPECT_EQ(pc::DosSeek(h, at, pc::kSeekSet, pos), 0);
+  std::string out(count, '\0');
+  std::uint16_t done = 0;
+  EXPECT_EQ(pc::DosRead(h, out.data(), count, done), 0);
+  out.resize(done);
+  return out;
+}
+
+void WriteAt(pc::DosHandle h, std::int32_t at, const std::string& bytes) {
+  std::uint32_t pos = 0;
+  ASSERT_EQ(pc::DosSeek(h, at, pc::kSeekSet, pos), 0);
+  std::uint16_t done = 0;
+  ASSERT_EQ(pc::DosWrite(h, bytes.data(), static_cast<std::uint16_t>(bytes.size()), done), 0);
+  ASSERT_EQ(done, bytes.size());
+}
+
+TEST_F(DosDrive, ReadsSeeWritesThroughEveryHandle) {
+  Put("T.DBF", "0123456789abcdef");
+  pc::DosHandle a = 0, b = 0, d = 0;
+  ASSERT_EQ(pc::DosOpen("T.DBF", pc::kOpenReadWrite, a), 0);
+  ASSERT_EQ(pc::DosOpen("T.DBF", pc::kOpenReadWrite, b), 0);
+  ASSERT_EQ(pc::DosDuplicate(a, d), 0);
+  EXPECT_EQ(ReadAt(a, 0, 4), "0123");  // fills a's buffer
+  EXPECT_EQ(ReadAt(b, 0, 8), "01234567");  // fills b's buffer from the start
+  WriteAt(a, 2, "XY");
+  EXPECT_EQ(ReadAt(a, 0, 6), "01XY45");  // its own buffer was updated
+  EXPECT_EQ(ReadAt(d, 2, 2), "XY");      // the duplicate shares it
+  EXPECT_EQ(ReadAt(b, 0, 6), "01XY45");  // another handle's buffer went stale
+  WriteAt(b, 16, "ghij");                // grows the file behind a's buffer
+  EXPECT_EQ(ReadAt(a, 14, 6), "efghij");
+  EXPECT_EQ(Get("T.DBF"), "01XY456789abcdefghij");
+}
+
+TEST_F(DosDrive, ReadsAtTheEndGiveWhatIsThere) {
+  Put("E.DAT", "abc");
+  pc::DosHandle h = 0;
+  ASSERT_EQ(pc::DosOpen("E.DAT", pc::kOpenReadWrite, h), 0);
+  EXPECT_EQ(ReadAt(h, 1, 10), "bc");
+  EXPECT_EQ(ReadAt(h, 3, 1), "");
+  WriteAt(h, 3, "d");
+  EXPECT_EQ(ReadAt(h, 0, 10), "abcd");
+  // A write of 0 bytes cuts the file; the buffer does not bring the bytes back.
+  std::uint32_t pos = 0;
+  ASSERT_EQ(pc::DosSeek(h, 1, pc::kSeekSet, pos), 0);
+  std::uint16_t done = 0;
+  ASSERT_EQ(pc::DosWrite(h, "", 0, done), 0);
+  EXPECT_EQ(ReadAt(h, 0, 10), "a");
+}
+
+TEST_F(DosDrive, ReadsLargerThanTheBufferGoStraightToTheFile) {
+  std::string big(40000, 'q');
+  big[39999] = 'z';
+  Put("B.DAT", big);
+  pc::DosHandle h = 0;
+  ASSERT_EQ(pc::DosOpen("B.DAT", pc::kOpenRead, h), 0);
+  EXPECT_EQ(ReadAt(h, 0, 40000), big);
+  EXPECT_EQ(ReadAt(h, 39998, 2), "qz");
+}
+
+}  // namespace
