@@ -136,5 +136,46 @@ write(TB, "walk_dates_century", tables_input(all_types, bytes([12, 2, 12]), coun
 write(TB, "walk_dates_german", tables_input(all_types, bytes([12]), country=5))
 write(TB, "wrong_buffer", tables_input(version_table, bytes([11, 0]), b"\x02", flags=2))
 
+
+# ---- fuzz_picture_read: type, width, decimals, flags, date format, picture,
+# ---- initial variable bytes, keys ----
+TYPES = ["L", "B", "C", "D", "T", "R", "S", "W", "I", "SI", "LI", "RO", "P"]
+
+
+def read_input(typ, width, picture, initial=b"", keys=b"", decimals=0, flags=0, date_format=0):
+    return bytes([TYPES.index(typ), width, decimals & 0xFF, flags, date_format, len(picture)]) + picture \
+        + bytes([len(initial)]) + initial + keys
+
+
+def pstr(text, room):
+    return bytes([len(text)]) + text
+
+
+ENTER_K, ESC_K, TAB_K, SHTAB_K, LEFT_K, RIGHT_K, HOME_K, END_K, DEL_K, INS_K, BS_K = range(0x80, 0x8B)
+PR = "fuzz_picture_read"
+write(PR, "upper_path", read_input("S", 45, b"@!", pstr(b"c:\\tbbs\\", 45), b"d:\\bbs" + bytes([END_K, BS_K, ENTER_K])))
+write(PR, "phone", read_input("S", 14, b"(999) 999-9999", pstr(b"", 14), b"5551234567" + bytes([HOME_K, DEL_K, ENTER_K])))
+write(PR, "required", read_input("S", 10, b"@R 999", pstr(b"", 10), bytes([ENTER_K]) + b"12" + bytes([ENTER_K])))
+write(PR, "choice", read_input("S", 8, b"@M Yes;No;Maybe", pstr(b"No", 8), b"   x" + bytes([ENTER_K])))
+write(PR, "real_z", read_input("R", 10, b"@Z", bytes(6), b"12.5" + bytes([ENTER_K]), decimals=2))
+write(PR, "real_comma", read_input("R", 9, b"", bytes([0x81, 0, 0, 0, 0, 0]), b"-3,25" + bytes([ENTER_K]), decimals=3, flags=32))
+write(PR, "clear_first", read_input("S", 6, b"@K", pstr(b"abcdef", 6), b"z" + bytes([ENTER_K])))
+write(PR, "cursor_after", read_input("S", 12, b"@E", pstr(b"abc", 12), b"def" + bytes([LEFT_K, LEFT_K, INS_K]) + b"X" + bytes([ENTER_K])))
+write(PR, "date_century", read_input("D", 0, b"", pstr(b"03/14/2025", 10), b"0229" + bytes([ENTER_K]) + b"0228" + bytes([ENTER_K]), flags=16))
+write(PR, "date_german", read_input("D", 0, b"", pstr(b"14.03.25", 8), b"3102" + bytes([ENTER_K, ESC_K]), date_format=5, flags=8))
+write(PR, "time_hours", read_input("T", 8, b"H", pstr(b"12:30:00", 8), b"257" + bytes([ENTER_K])))
+write(PR, "logical", read_input("L", 1, b"Y", b"\x01", b"n" + bytes([ENTER_K])))
+write(PR, "byte", read_input("B", 3, b"999", b"\xff", b"300" + bytes([ENTER_K])))
+write(PR, "shortint", read_input("SI", 4, b"", b"\xfb", b"-129" + bytes([ENTER_K])))
+write(PR, "longint", read_input("LI", 11, b"@Z", b"\xff\xff\xff\x7f", bytes([END_K, BS_K, BS_K]) + b"99" + bytes([ENTER_K])))
+write(PR, "word_integer", read_input("W", 5, b"99999", b"\xff\xff", b"70000" + bytes([ENTER_K])))
+write(PR, "integer", read_input("I", 6, b"#####", b"\x00\x80", b"-" + bytes([ENTER_K])))
+write(PR, "char_readonly", read_input("C", 1, b"!", b"a", b"q" + bytes([ENTER_K])))
+write(PR, "readonly", read_input("RO", 10, b"XXX-XXX", pstr(b"locked", 10), b"zz" + bytes([ENTER_K])))
+write(PR, "password", read_input("P", 8, b"", pstr(b"secret", 8), b"pw" + bytes([BS_K, ENTER_K])))
+write(PR, "custom_char", read_input("S", 6, b"||-||", pstr(b"", 6), b"12a34" + bytes([ENTER_K]), flags=128))
+write(PR, "wide_field", read_input("S", 200, b"@A", pstr(b"", 200), b"abc" + bytes([0xC5, 0xFF, END_K]) + b"zz" + bytes([ENTER_K])))
+write(PR, "filter_confirm", read_input("S", 4, b"xxxx", pstr(b"", 4), b"\x15\x01abcd" + bytes([ENTER_K]), flags=5))
+
 if __name__ == "__main__":
     pass
