@@ -177,5 +177,26 @@ write(PR, "custom_char", read_input("S", 6, b"||-||", pstr(b"", 6), b"12a34" + b
 write(PR, "wide_field", read_input("S", 200, b"@A", pstr(b"", 200), b"abc" + bytes([0xC5, 0xFF, END_K]) + b"zz" + bytes([ENTER_K])))
 write(PR, "filter_confirm", read_input("S", 4, b"xxxx", pstr(b"", 4), b"\x15\x01abcd" + bytes([ENTER_K]), flags=5))
 
+
+# ---- fuzz_terminal_render: flags, terminal size, edits of four bytes ----
+def cell(pos, ch, attr):
+    return bytes([(pos >> 8) & 7, pos & 0xFF, ch, attr])
+
+
+def show(col=0, row=0, shape=0):
+    return bytes([0x80, col, row, shape])
+
+
+RD = "fuzz_terminal_render"
+every_glyph = b"".join(cell(i, i, 0x1E) for i in range(256))
+write(RD, "all_glyphs", bytes([0, 20, 5]) + every_glyph + show(5, 5))
+write(RD, "all_attributes", bytes([0, 20, 5]) + b"".join(cell(300 + i, 0x41, i) for i in range(256)) + show(1, 1, 1))
+write(RD, "mono", bytes([1, 20, 5]) + b"".join(cell(i * 7, 0xDB, i) for i in range(256)) + show(0, 24, 3))
+write(RD, "truecolor_centred", bytes([2, 60, 20]) + every_glyph[:400] + show(79, 24, 2) + cell(5, 0x1B, 0x07) + show(3, 3))
+write(RD, "resize_small_and_back", bytes([0, 20, 5]) + cell(0, 65, 7) + show() + bytes([0x40, 5, 0, 0]) + show()
+      + cell(1, 66, 0x70) + bytes([0x40, 20, 5, 0]) + show(2, 2, 5))
+write(RD, "diff_steps", bytes([0, 40, 10]) + cell(10, 0x07, 0x8F) + show() + cell(11, 0x00, 0x00) + show(11, 0)
+      + cell(1999, 0xFF, 0xFF) + show(79, 24, 6))
+
 if __name__ == "__main__":
     pass
