@@ -4,7 +4,8 @@
 //
 // Input:
 //   settings: MessageTop, MessageFrame, ButtonPadding, flags (bit 0 KeepMessages,
-//     bit 1 RaisedButtons, bit 2 a monochrome machine), four colour bytes (frame,
+//     bit 1 RaisedButtons, bit 2 a monochrome machine, bit 3 50 rows, bit 4 43
+//     rows), four colour bytes (frame,
 //     text, button, selected button: low nibble foreground, high background), a
 //     title (length byte and text)
 //   then per box: message (length byte, text), options (length byte, text),
@@ -144,7 +145,7 @@ void Script(BoxHost& host, fuzzing::Bytes& in) {
     } else if (op < 0xA0) {
       host.Press(kNamed[(op - 0x80) % std::size(kNamed)]);
     } else if (op < 0xC0) {
-      const int col = 1 + in.Byte() % 80, row = 1 + in.Byte() % 25;
+      const int col = 1 + in.Byte() % 80, row = 1 + in.Byte() % rezor::ScreenRows();
       host.MouseAt(col, row, op & 3);
       if (op & 4) host.MouseAt(col, row, 0);
     } else if (op < 0xE0) {
@@ -172,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static BoxHost* host = nullptr;
   delete host;
   host = new BoxHost;
-  fuzzing::StartMachine(*host, flags & 4);
+  const int rows = (flags & 8) ? 50 : (flags & 16) ? 43 : 25;
+  fuzzing::StartMachine(*host, flags & 4, rows);
   rezor::SetMessageTitle(top, frame, title);
   rezor::SetMessageColors(colors[0] & 15, colors[0] >> 4, colors[1] & 15, colors[1] >> 4);
   rezor::SetButtonColors(colors[2] & 15, colors[2] >> 4, colors[3] & 15, colors[3] >> 4);
@@ -181,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rezor::RaisedButtons = flags & 2;
 
   // Something to cover, so that a restored screen is not trivially blank.
-  for (int row = 1; row <= 25; ++row)
+  for (int row = 1; row <= rows; ++row)
     for (int col = 1; col <= 80; ++col) {
       const std::size_t at = static_cast<std::size_t>((row - 1) * pc::kBytesPerRow + (col - 1) * 2);
       pc::ActiveTextBuffer()[at] = static_cast<std::uint8_t>('A' + (row * 7 + col) % 26);

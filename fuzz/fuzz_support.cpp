@@ -59,11 +59,12 @@ void EmptyHome() {
   }
 }
 
-void StartMachine(pc::ScriptedHost& host, bool monochrome) {
+void StartMachine(pc::ScriptedHost& host, bool monochrome, int rows) {
   pc::SetHost(&host);
   pc::MachineOptions options;
   options.monochrome = monochrome;
   pc::PowerOn(options);
+  pc::Bios().rows = static_cast<std::uint8_t>(rows - 1);
   pc::DosSetRoot(Home());
   quintaro::StartLayers();
 }

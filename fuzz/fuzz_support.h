@@ -31,8 +31,9 @@ const std::string& Home();
 void EmptyHome();
 
 // Powers the machine on over host, with drive C: at Home(), and runs the
-// start-up of every layer as the program does.
-void StartMachine(pc::ScriptedHost& host, bool monochrome = false);
+// start-up of every layer as the program does; rows: the text rows the BIOS
+// reports (25, 43 or 50).
+void StartMachine(pc::ScriptedHost& host, bool monochrome = false, int rows = 25);
 
 // A key code a PC keyboard BIOS can deliver: an ordinary character with the scan
 // code of its key (or none, for code page 437 bytes typed with Alt+keypad), or an

@@ -80,6 +80,8 @@ write(M, "keep_messages", settings(flags=3) + box(b"one", b"\x00".decode("unicod
 write(M, "wide", settings(padding=2) + box(b"x" * 120, b"buttons=" + b" ".join(b"B%d" % i for i in range(20)), bytes([SHTAB, ENTER])))
 write(M, "tall", settings(top=20) + box(b";".join(b"row %d" % i for i in range(30)), b"buttons=A B", b"b"))
 write(M, "timeout_buttons", settings(flags=6) + box(b"TIMEOUT=1 gone soon", b"buttons=Yes No", bytes([0xC8])))
+write(M, "tall_50_rows", settings(flags=2 | 8) + box(b";".join(b"r%d" % i for i in range(60)), b"buttons=A B", b"a"))
+write(M, "centred_43_rows", settings(flags=16, top=40) + box(b"one;two;three", b"\x02".decode("unicode_escape").encode("latin-1"), b"z"))
 write(M, "empty", settings() + box(b"centertexttimeout=5", b"buttons=x") + box(b"", b""))
 
 
