@@ -32,7 +32,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$findings"
   if [ -d "$top/fuzz/corpus/$t" ]; then cp -r "$top/fuzz/corpus/$t/." "$work/"; fi
   echo "== $t: ${seconds}s"
-  if "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 \
+  if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
        -artifact_prefix="$findings/" -close_fd_mask=1 "$work" >"$build/fuzz-run/$t.log" 2>&1; then
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec)" "$build/fuzz-run/$t.log" || true
   else
