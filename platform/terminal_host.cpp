@@ -325,7 +325,8 @@ void TerminalHost::Restore() {
       ReadInput(ignored);
     }
   }
-  if (mouse_on_) mouse_on_ = false;
+  // The leaving bytes switch mouse reporting off.
+  mouse_on_ = mouse_motion_ = want_mouse_on_ = want_mouse_motion_ = false;
   Flush();
   LeaveTerminal();
   // Input typed but not read (and late answers) belong to no one now.
@@ -367,6 +368,7 @@ LocalTime TerminalHost::Now() {
 }
 
 void TerminalHost::Flush() {
+  SendMouseModes();
   if (out_.empty()) return;
   if (g_active) WriteRaw(STDOUT_FILENO, out_.data(), out_.size());
   out_.clear();
@@ -535,7 +537,15 @@ void TerminalHost::Bell() {
 
 void TerminalHost::SetMouseReporting(bool on, bool motion) {
   if (!mouse_available_) return;
-  if (on == mouse_on_ && (!on || motion == mouse_motion_)) return;
+  // Only noted here: the pointer guard hides and shows the pointer around every
+  // direct screen write, and the terminal needs to hear only where that ends up.
+  want_mouse_on_ = on;
+  want_mouse_motion_ = on && motion;
+}
+
+void TerminalHost::SendMouseModes() {
+  const bool on = want_mouse_on_, motion = want_mouse_motion_;
+  if (on == mouse_on_ && motion == mouse_motion_) return;
   if (on) {
     // Terminals keep one mouse mode for 1000, 1002 and 1003: resetting 1003
     // switches reporting off altogether, so drags are asked for again after it.
@@ -546,8 +556,7 @@ void TerminalHost::SetMouseReporting(bool on, bool motion) {
     out_ += kMouseOff;
   }
   mouse_on_ = on;
-  mouse_motion_ = on && motion;
-  // Sent with the next frame or wait: the program is about to do one of those.
+  mouse_motion_ = motion;
 }
 
 bool TerminalHost::MouseAvailable() { return mouse_available_; }

@@ -43,7 +43,9 @@ class TerminalHost : public Host {
   void HandleSignals(std::deque<InputItem>& out);
   void Resized();
   void ReadInput(std::deque<InputItem>& out);
+  // Writes what is waiting, after the mouse modes wanted now, if they changed.
   void Flush();
+  void SendMouseModes();
   void UpdateLeaveBytes();
   void Restore();
   [[noreturn]] void Terminate();
@@ -56,7 +58,8 @@ class TerminalHost : public Host {
   Frame frame_{};
   bool have_frame_ = false;
   bool mouse_available_ = false;
-  bool mouse_on_ = false, mouse_motion_ = false;
+  bool mouse_on_ = false, mouse_motion_ = false;            // as the terminal was told
+  bool want_mouse_on_ = false, want_mouse_motion_ = false;  // as the driver wants them
   bool kitty_on_ = false;
   bool modify_other_keys_ = false;
   bool ending_ = false;     // the exit chain runs: signals no longer end it again
