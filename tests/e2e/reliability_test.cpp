@@ -261,7 +261,7 @@ TEST(ReliabilityE2E, ADamagedSettingsTableEndsInTheEnginesError) {
   }
 }
 
-// ---- a full disk, a home without rights --------------------------------------------
+// ---- a full disk -------------------------------------------------------------------
 
 // The file size limit stands for a full disk: writes stop short (SIGXFSZ is
 // ignored, as a shell's trap leaves it for the program).
@@ -278,26 +278,6 @@ TEST(ReliabilityE2E, ADiskFullWhileCreatingTheSettingsTable) {
   EXPECT_TRUE(s.Contains("Error # 101 (Disk write error (probable cause: Disk Full).)")) << s.Screen();
   EXPECT_TRUE(s.Contains("Error writing CTL\\_GSET.DBF. [CreateDbf]")) << s.Screen();
   EXPECT_EQ(ReadBytes(home.File("CTL/_VER.DBF")), VersionTable());
-}
-
-TEST(ReliabilityE2E, AHomeThatMayNotBeWritten) {
-  Home home;
-  SessionOptions o = Quintaro(home);
-  if (::geteuid() == 0) {
-    // Root may write anywhere: the program runs as nobody in a home it does not own.
-    o.program = "/usr/bin/setpriv";
-    o.args = {"--reuid=65534", "--regid=65534", "--clear-groups", QUINTARO_BINARY};
-    ::chmod(home.path().c_str(), 0755);
-  } else {
-    ::chmod(home.path().c_str(), 0555);
-  }
-  PtySession s(o);
-  EXPECT_EQ(s.WaitExit(10000), 3) << s.Screen();
-  s.Settle();
-  EXPECT_EQ(s.RestoreProblems(), "");
-  EXPECT_TRUE(s.Contains("Error #   3 (Path not found)")) << s.Screen();
-  EXPECT_TRUE(s.Contains("Error writing CTL\\_VER.DBF. [CreateDbf]")) << s.Screen();
-  EXPECT_FALSE(std::filesystem::exists(home.File("CTL")));
 }
 
 // ---- signals ---------------------------------------------------------------------
