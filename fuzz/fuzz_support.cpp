@@ -178,6 +178,13 @@ void TerminalBytesHost::CheckItems(const std::deque<pc::InputItem>& out, std::si
   }
 }
 
+void TerminalBytesHost::Record(const std::deque<pc::InputItem>& out, std::size_t from) {
+  for (std::size_t i = from; i < out.size() && !saw_break_; ++i) {
+    if (out[i].kind == pc::InputItem::Kind::Break) saw_break_ = true;
+    else if (out[i].kind == pc::InputItem::Kind::Key) keys_.push_back(out[i].key);
+  }
+}
+
 bool TerminalBytesHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) {
   const std::size_t before = out.size();
   const std::int64_t start = micros();
@@ -185,6 +192,7 @@ bool TerminalBytesHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::Inp
     const std::size_t checked = out.size();
     FeedDue(out);
     CheckItems(out, checked);
+    Record(out, checked);
     decoded_ += static_cast<int>(out.size() - checked);
     if (out.size() > before || timeout_us == 0) return out.size() > before;
     // Nothing yet: the clock moves to the next read or to the decoder's quiet

@@ -72,6 +72,10 @@ class TerminalBytesHost : public pc::ScriptedHost {
 
   pc::TerminalKeyDecoder& decoder() { return decoder_; }
   int decoded() const { return decoded_; }
+  // The keys decoded, in order, up to the first Ctrl-Break (which empties the
+  // keyboard buffer, so what follows it may rightly be lost).
+  const std::vector<std::uint16_t>& keys() const { return keys_; }
+  bool saw_break() const { return saw_break_; }
   int rows = 25;  // screen rows the decoder maps mouse rows to
 
  private:
@@ -82,9 +86,13 @@ class TerminalBytesHost : public pc::ScriptedHost {
   void FeedDue(std::deque<pc::InputItem>& out);
   void CheckItems(const std::deque<pc::InputItem>& out, std::size_t from) const;
 
+  void Record(const std::deque<pc::InputItem>& out, std::size_t from);
+
   pc::TerminalKeyDecoder decoder_;
   std::deque<Read> reads_;
   int decoded_ = 0;
+  std::vector<std::uint16_t> keys_;
+  bool saw_break_ = false;
 };
 
 // A tiny reader of the fuzz input for the structured targets.

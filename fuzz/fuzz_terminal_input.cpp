@@ -11,12 +11,15 @@
 //   bit 4: a monochrome machine (mode 7)
 //
 // Invariants: every decoded key is a valid BIOS code and every mouse report lies
-// on the screen (checked as items leave the decoder); an extended key's scan code
+// on the screen (checked as items leave the decoder); the toolkit reads exactly
+// the keys decoded, in their order, none lost however many were typed ahead
+// (up to a Ctrl-Break, which empties the buffer); an extended key's scan code
 // is ready right after its 0 byte; a mouse event names a region that accepts it
 // and a cell on the screen; nothing is written outside the visible page of screen
 // memory; Ctrl-Break ends the program with exit code 255 after the exit steps.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/exit_chain.h"
@@ -80,14 +83,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (show_pointer) rezor::ShowMouse();
   const fuzzing::OffScreen before = fuzzing::SnapshotOffScreen();
 
+  // The bytes the toolkit must read, one or two per decoded key, and how many
+  // of them it has read.
+  std::size_t read = 0;
+  auto expected_byte = [&](std::size_t k, int& value) {
+    std::size_t at = 0;
+    for (std::uint16_t key : host->keys()) {
+      const std::uint8_t ch = key & 0xFF, scan = key >> 8;
+      if (ch != 0) {
+        if (at++ == k) return value = ch, true;
+      } else {
+        if (at++ == k) return value = 0, true;
+        if (at++ == k) return value = scan, true;
+      }
+    }
+    return false;
+  };
+  auto check_read = [&](std::uint8_t b) {
+    int want = -1;
+    if (expected_byte(read, want)) {
+      FUZZ_CHECK(b == want, "byte " + std::to_string(read) + " read " + std::to_string(b) +
+                                ", decoded " + std::to_string(want));
+    } else {
+      FUZZ_CHECK(host->saw_break(), "a byte read that was never typed: " + std::to_string(b));
+    }
+    ++read;
+  };
+
   int events = 0;
   try {
     for (;;) {
       if (use_wait_key) {
         const std::uint8_t b = rezor::WaitKey();
+        check_read(b);
         if (b == 0) {
           FUZZ_CHECK(rezor::ExtendedPending && rezor::KeyReady());
           const std::uint8_t scan = rezor::WaitKey();
+          check_read(scan);
           FUZZ_CHECK(fuzzing::ValidBiosKey(static_cast<std::uint16_t>(scan << 8)),
                      std::to_string(scan));
         }
@@ -99,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           CheckMouseEvent(ev);
         } else {
           FUZZ_CHECK(ev.source == rezor::kKeyboardEvent);
+          check_read(ev.character);
+          if (ev.character == 0) check_read(ev.code);
           if (ev.character == 0)
             FUZZ_CHECK(fuzzing::ValidBiosKey(static_cast<std::uint16_t>(ev.code << 8)),
                        std::to_string(ev.code));
@@ -108,12 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++events;
     }
   } catch (const pc::InputExhausted&) {
+    // Every key typed was read.
+    int want = -1;
+    FUZZ_CHECK(host->saw_break() || !expected_byte(read, want),
+               "typed but never read, from byte " + std::to_string(read));
   } catch (const pc::ProgramEnded& end) {
     // Only Ctrl-Break ends a key wait; the exit chain has run all its steps.
     FUZZ_CHECK(end.code == 255, std::to_string(end.code));
     FUZZ_CHECK(pc::RegisteredExitSteps() == 0);
   }
   fuzzing::CheckOffScreenUnchanged(before);
-  (void)events;
+  if (fuzzing::Verbose())
+    std::fprintf(stderr, "%d events, %zu keys decoded, %zu bytes read%s\n", events,
+                 host->keys().size(), read, host->saw_break() ? ", Ctrl-Break" : "");
   return 0;
 }
