@@ -147,9 +147,11 @@ class Visit {
     while (cursor_ > first_ && Literal(Pos())) --cursor_;
   }
   // To the last column, then left while the character before is blank, then
-  // left over literals (function E and End).
+  // left over literals (function E and End). A field without columns (a picture
+  // of three characters has an empty template) has its last column left of its
+  // first: the cursor stays on the first.
   void ToEndOfText() {
-    cursor_ = last_;
+    cursor_ = std::max(last_, first_);
     while (cursor_ > first_ && Ch(Pos() - 1) == ' ') --cursor_;
     SkipLiteralsLeft();
   }

@@ -419,7 +419,12 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeSs3(std::size_t start, bool f
   std::size_t i = start;
   int mod = 0;
   while (i < view_.size() && ((view_[i] >= '0' && view_[i] <= '9') || view_[i] == ';')) {
-    if (view_[i] != ';') mod = mod * 10 + (view_[i] - '0');
+    if (i - start > kMaxSequence) {
+      // Noise, as an endless CSI: dropped rather than held or summed up.
+      used = i;
+      return Step::Consumed;
+    }
+    if (view_[i] != ';') mod = std::min(mod * 10 + (view_[i] - '0'), 0xFFFF);
     ++i;
   }
   if (i >= view_.size()) return Step::NeedMore;

@@ -172,6 +172,11 @@ TEST_F(TextFieldTest, FunctionsOfThePicture) {
        "Maybe", 13, 0},
       {"M with an unknown value starts at the first choice", "Other", 5, "@M Yes;No;Maybe", false,
        {" ", pc::Enter}, "Yes  ", 13, 0},
+      // Three characters: the template is empty and the field has no columns. A key
+      // then lands on the first position, with E as without it (found by fuzzing:
+      // E put the cursor left of the field and the key went before the buffer).
+      {"E on a field without columns", "AB   ", 5, "@E ", false, {"X"}, "XB   ", 'X', 0},
+      {"a field without columns", "AB   ", 5, "@x ", false, {"X"}, "XB   ", 'X', 0},
   });
 }
 

@@ -316,3 +316,28 @@ TEST(TerminalKeys, WheelIsIgnored) {
 }
 
 }  // namespace
+
+// An SS3 or CSI sequence whose parameters never end is noise: no terminal sends
+// one, and summing its digits would overflow. It is dropped once it passes the
+// longest sequence the decoder waits for, and what follows is typed text again.
+// (The SS3 case was found by fuzzing: "ESC O 0;" and a run of digits.)
+TEST(TerminalKeys, EndlessParametersAreDroppedNotSummed) {
+  for (const std::string intro : {"\x1bO", "\x1b["}) {
+    pc::TerminalKeyDecoder d;
+    std::deque<pc::InputItem> out;
+    const std::string digits(200, '2');
+    d.Feed(intro + "0;" + digits.substr(0, 100), 0, out);
+    d.Feed(digits.substr(100) + "Px", 1000, out);
+    d.Expire(1000000, out);
+    int typed_digits = 0;
+    for (const pc::InputItem& item : out) {
+      EXPECT_EQ(item.kind, pc::InputItem::Kind::Key);
+      if (item.key == 0x0332) ++typed_digits;
+    }
+    // At most the longest sequence went; the other digits are typed "2"s.
+    EXPECT_GE(typed_digits, 200 - 70) << intro;
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().key, 0x2D78) << intro;  // x
+    EXPECT_EQ(d.Deadline(), -1) << intro;
+  }
+}

@@ -1,0 +1,119 @@
+// Screen memory to terminal bytes: frames of any cells, attributes, cursor
+// positions and shapes, through the renderer's differ, on terminals of any size,
+// read back by a model terminal that knows only the sequences the renderer may
+// send. Screen memory holds whatever a table or the operator put there, so this
+// is where a byte of theirs could become a control sequence.
+//
+// Input: flags (bit 0 monochrome, bit 1 true colour), terminal columns and rows
+// (60 + n % 100, 20 + n % 40), then edits of four bytes:
+//   b0 & 80: the frame is shown (cursor column b1 % 80, row b2 % rows, shape
+//            chosen by b3); b0 & 40: the terminal is resized to 60 + b1 % 100,
+//            20 + b2 % 40; otherwise the cell ((b0 & 7) x 256 + b1) % 2000
+//            gets character b2 and attribute b3.
+//
+// Invariants: the model terminal sees no byte or sequence outside the renderer's
+// set (no raw control byte, no escape other than CSI, no scrolling); when the
+// terminal is large enough it shows exactly the frame: every glyph, every
+// colour, the cursor where the PC cursor is and in its style.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/cp437.h"
+#include "platform/terminal_render.h"
+#include "tests/platform/terminal_model.h"
+
+namespace {
+
+constexpr int kRows = 25;
+constexpr std::uint16_t kShapes[] = {0x0607, 0x0007, 0x2607, 0x0C0D, 0x0B0C, 0x0407, 0x2000, 0x0000};
+
+testing_support::ModelPen Expected(std::uint8_t attr, bool mono, pc::ColorDepth depth) {
+  const pc::Pen p = pc::PenFor(attr, mono);
+  testing_support::ModelPen m;
+  auto colour = [depth](int c, bool bg) {
+    if (c < 0) return -1;
+    if (depth == pc::ColorDepth::TrueColor) return static_cast<int>(0x1000000 | pc::VgaRgb(c));
+    return (bg ? 40 : c >= 8 ? 90 : 30) + pc::AnsiColor(c & 7);
+  };
+  if (p.invisible) return m;
+  m.fg = colour(p.fg, false);
+  m.bg = colour(p.bg, true);
+  m.bold = p.bold, m.underline = p.underline, m.blink = p.blink, m.reverse = p.reverse;
+  return m;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzing::Bytes in(data, size);
+  const std::uint8_t flags = in.Byte();
+  const bool mono = flags & 1;
+  const pc::ColorDepth depth = (flags & 2) ? pc::ColorDepth::TrueColor : pc::ColorDepth::Ansi16;
+  int cols = 60 + in.Byte(20) % 100, rows = 20 + in.Byte(5) % 40;
+
+  pc::TerminalRenderer renderer(depth);
+  renderer.SetTerminalSize(cols, rows);
+  // The model terminal is made anew on a resize, as the renderer then draws all.
+  auto model = std::make_unique<testing_support::TerminalModel>(cols, rows);
+  std::vector<std::uint8_t> cells(static_cast<std::size_t>(kRows) * 160);
+  for (std::size_t i = 0; i < cells.size(); i += 2) {
+    cells[i] = ' ';
+    cells[i + 1] = 0x07;
+  }
+  pc::Frame frame;
+  frame.cells = cells.data();
+  frame.rows = kRows;
+  frame.monochrome = mono;
+
+  // A few frames per input: each check reads the whole screen.
+  int frames_left = 16;
+  while (in.left() >= 4 && frames_left > 0) {
+    const std::uint8_t b0 = in.Byte(), b1 = in.Byte(), b2 = in.Byte(), b3 = in.Byte();
+    if (b0 & 0x80) {
+      --frames_left;
+      frame.cursor_col = b1 % 80;
+      frame.cursor_row = b2 % kRows;
+      frame.cursor_shape = kShapes[b3 % std::size(kShapes)];
+      std::string out;
+      renderer.Render(frame, out);
+      model->Feed(out);
+      FUZZ_CHECK(model->faults().empty(), model->faults().empty() ? "" : model->faults().front());
+      if (cols < 80 || rows < kRows) continue;  // the notice is shown instead
+      for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < 80; ++c) {
+          const std::uint8_t ch = cells[static_cast<std::size_t>((r * 80 + c) * 2)];
+          const std::uint8_t attr = cells[static_cast<std::size_t>((r * 80 + c) * 2 + 1)];
+          const auto& cell = model->At(renderer.origin_col() + c, renderer.origin_row() + r);
+          const bool invisible = pc::PenFor(attr, mono).invisible;
+          FUZZ_CHECK(cell.glyph == (invisible ? " " : pc::Cp437Utf8(ch)),
+                     "cell " + std::to_string(c) + "," + std::to_string(r));
+          FUZZ_CHECK(cell.pen == Expected(attr, mono, depth),
+                     "colours of cell " + std::to_string(c) + "," + std::to_string(r));
+        }
+      }
+      const pc::CursorStyle style = pc::CursorStyleFor(frame.cursor_shape);
+      FUZZ_CHECK(model->cursor_visible() == (style != pc::CursorStyle::Hidden));
+      if (style != pc::CursorStyle::Hidden) {
+        FUZZ_CHECK(model->col() == renderer.origin_col() + frame.cursor_col);
+        FUZZ_CHECK(model->row() == renderer.origin_row() + frame.cursor_row);
+        FUZZ_CHECK(model->cursor_style() == pc::DecscusrFor(style));
+      }
+    } else if (b0 & 0x40) {
+      const int new_cols = 60 + b1 % 100, new_rows = 20 + b2 % 40;
+      if (new_cols == cols && new_rows == rows) continue;
+      cols = new_cols;
+      rows = new_rows;
+      renderer.SetTerminalSize(cols, rows);
+      model = std::make_unique<testing_support::TerminalModel>(cols, rows);
+    } else {
+      const std::size_t cell = static_cast<std::size_t>(((b0 & 7) << 8 | b1) % 2000);
+      cells[cell * 2] = b2;
+      cells[cell * 2 + 1] = b3;
+    }
+  }
+  return 0;
+}

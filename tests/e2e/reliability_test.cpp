@@ -1,0 +1,332 @@
+// What the program promises under stress, end to end in a pseudo-terminal: bad
+// files and a full or read-only disk end in the system's own error and halt
+// screen with nothing lost; signals end it through the exit steps with the
+// terminal put back; nothing in a table, the environment, the directory name or
+// a paste reaches the terminal as a control sequence.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/quintaro_screens.h"
+
+namespace {
+
+using e2e::PtySession;
+using e2e::SessionOptions;
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh directory for the program's home, removed at the end of the test.
+class Home {
+ public:
+  Home() {
+    char tmpl[] = "/tmp/quintaro-rel-XXXXXX";
+    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+    path_ = tmpl;
+  }
+  ~Home() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+Bytes ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A dBASE III table of one field and one record, as the program's tables are.
+Bytes OneFieldTable(const std::string& name, char type, int width, int decimals,
+                    const std::string& value) {
+  Bytes b(32, 0);
+  b[0] = 0x03;
+  b[1] = 125;
+  b[2] = 3;
+  b[3] = 14;
+  b[4] = 1;                    // one record
+  b[8] = 65;                   // header length 32 x 2 + 1
+  b[10] = static_cast<std::uint8_t>(width + 1);  // record length
+  Bytes d(32, 0);
+  for (std::size_t i = 0; i < name.size(); ++i) d[i] = static_cast<std::uint8_t>(name[i]);
+  d[11] = static_cast<std::uint8_t>(type);
+  d[16] = static_cast<std::uint8_t>(width);
+  d[17] = static_cast<std::uint8_t>(decimals);
+  b.insert(b.end(), d.begin(), d.end());
+  b.push_back(0x0D);
+  b.push_back(' ');
+  std::string v = value;
+  v.resize(static_cast<std::size_t>(width), ' ');
+  b.insert(b.end(), v.begin(), v.end());
+  b.push_back(0x1A);
+  return b;
+}
+
+Bytes VersionTable() { return OneFieldTable("NUM", 'N', 5, 2, " 1.00"); }
+Bytes SettingsTable(const std::string& path) { return OneFieldTable("ULOGPATH", 'C', 45, 0, path); }
+
+// The ULOGPATH the settings table file holds.
+std::string StoredPath(const Home& home) {
+  const Bytes b = ReadBytes(home.File("CTL/_GSET.DBF"));
+  if (b.size() < 111) return "<short file>";
+  return std::string(b.begin() + 66, b.begin() + 111);
+}
+
+SessionOptions Quintaro(const Home& home) {
+  SessionOptions o;
+  o.program = QUINTARO_BINARY;
+  o.home = home.path();
+  return o;
+}
+
+// What the program wrote contains no control sequence but its own: every ESC
+// opens a CSI (ESC [ parameters, intermediates, final byte) and none of the
+// queries or reports that would make the terminal answer or change its title;
+// besides ESC only CR, LF, BS appear (no BEL, NUL or other C0 byte, no DEL) and
+// no C1 control, neither as a byte nor UTF-8 encoded. Returns what it found.
+std::string ForeignControls(const std::string& out) {
+  std::string found;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(out[i]);
+    if (b == 0x1B) {
+      if (i + 1 >= out.size() || out[i + 1] != '[') {
+        found += "ESC " + std::to_string(i + 1 < out.size() ? static_cast<std::uint8_t>(out[i + 1]) : -1) + " at " + std::to_string(i) + "\n";
+        continue;
+      }
+      std::size_t j = i + 2;
+      while (j < out.size() && static_cast<std::uint8_t>(out[j]) >= 0x30 && static_cast<std::uint8_t>(out[j]) <= 0x3F) ++j;
+      while (j < out.size() && static_cast<std::uint8_t>(out[j]) >= 0x20 && static_cast<std::uint8_t>(out[j]) <= 0x2F) ++j;
+      if (j >= out.size() || static_cast<std::uint8_t>(out[j]) < 0x40 || static_cast<std::uint8_t>(out[j]) > 0x7E) {
+        found += "broken CSI at " + std::to_string(i) + "\n";
+        continue;
+      }
+      const std::string seq = out.substr(i, j - i + 1);
+      // Device status and window reports, title stacks: never sent by the host.
+      if (seq == "\x1b[6n" || seq == "\x1b[5n" || seq.back() == 't')
+        found += "query " + seq.substr(1) + " at " + std::to_string(i) + "\n";
+      i = j;
+      continue;
+    }
+    if (b == '\r' || b == '\n' || b == '\b') continue;
+    if (b < 0x20 || b == 0x7F) {
+      found += "C0 byte " + std::to_string(b) + " at " + std::to_string(i) + "\n";
+      continue;
+    }
+    if (b == 0xC2 && i + 1 < out.size() && static_cast<std::uint8_t>(out[i + 1]) >= 0x80 &&
+        static_cast<std::uint8_t>(out[i + 1]) <= 0x9F)
+      found += "UTF-8 C1 at " + std::to_string(i) + "\n";
+  }
+  return found;
+}
+
+// Bytes that would take over a terminal if they reached it: CSI queries, an OSC
+// title with BEL, a DCS, 8-bit CSI, NUL, and the upper half of the code page.
+const std::string kHostile = std::string("\x1b[6n\x1b]0;pwned\x07\x1b[21t\x1bP+q\x1b\\") +
+                             std::string(1, '\0') + "\x9b" "2J\x07\x7f\xff\xe9\x80";
+
+// ---- hostile content ---------------------------------------------------------
+
+// The check sees each way a byte could have leaked, and passes the host's own.
+TEST(ReliabilityE2E, TheControlCheckSeesEveryLeak) {
+  EXPECT_EQ(ForeignControls("\x1b[0m\x1b[?25l\x1b[2 q\x1b[12;40H\r\n\bA\xe2\x86\x90"), "");
+  for (const std::string& leak :
+       {std::string("\x1b]0;t\x07"), std::string("\x07"), std::string(1, '\0'), std::string("\x1bP"),
+        std::string("\x1b[6n"), std::string("\x1b[21t"), std::string("\xc2\x9b"), std::string("\x7f"),
+        std::string("\x1b\x1b")})
+    EXPECT_NE(ForeignControls("ok" + leak + "ok"), "") << leak.size();
+}
+
+TEST(ReliabilityE2E, AHostilePathInTheTableIsShownAsGlyphsOnly) {
+  Home home;
+  WriteBytes(home.File("CTL/_VER.DBF"), VersionTable());
+  std::string path = kHostile;
+  path.resize(45, 'Z');
+  WriteBytes(home.File("CTL/_GSET.DBF"), SettingsTable(path));
+  const Bytes before = ReadBytes(home.File("CTL/_GSET.DBF"));
+
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  // The field (column 29, row 12) shows every byte as its code page 437 glyph.
+  EXPECT_EQ(s.PcText(29, 12, 45), e2e::Utf8Of(path)) << s.Screen();
+  EXPECT_EQ(ForeignControls(s.output()), "");
+  EXPECT_EQ(s.bells(), 0);
+  // SIGTERM while the settings table is open: the exit steps close it.
+  s.Signal(SIGTERM);
+  EXPECT_EQ(s.WaitExit(), 255);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(ReadBytes(home.File("CTL/_GSET.DBF")), before);
+}
+
+TEST(ReliabilityE2E, APasteWithEscapeSequencesIsTypedTextOnly) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  s.Type("\x1b[200~d:\\x\x1b[6n\x07\x1b]0;t\x07\x01\r\n\x1b[201~");
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();  // the pasted line end is Enter
+  s.Type("y");
+  ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt));
+  s.Type("x");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(ForeignControls(s.output()), "");
+  const std::string stored = StoredPath(home);
+  for (char c : stored) {
+    const auto b = static_cast<std::uint8_t>(c);
+    EXPECT_TRUE(b >= 0x20 && b != 0x7F) << "control byte " << int{b} << " stored in " << stored;
+  }
+  EXPECT_EQ(stored.substr(0, 4), "D:\\X") << stored;
+}
+
+TEST(ReliabilityE2E, AHostileCountryAndDirectoryNameReachNoTerminal) {
+  Home base;
+  const std::string dir = base.path() + "/\x1b]0;evil\x07\x1b[6n dir\x9b";
+  std::filesystem::create_directories(dir);
+  SessionOptions o;
+  o.program = QUINTARO_BINARY;
+  o.home = dir;
+  o.env["COUNTRY"] = "\x1b]0;x\x07\x1b[6n";
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  ASSERT_TRUE(e2e::EndNormally(s)) << s.Screen();
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(ForeignControls(s.output()), "");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/CTL/_GSET.DBF"));
+}
+
+// ---- damaged control tables ------------------------------------------------------
+
+// A settings table that is not one: the system's own error on the halt screen,
+// its number as exit code, the terminal back, the version table untouched.
+TEST(ReliabilityE2E, ADamagedSettingsTableEndsInTheEnginesError) {
+  std::mt19937 random(11);
+  Bytes noise(700);
+  for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+  noise[0] = 0x30;  // no version byte of a table
+  struct Case {
+    const char* what;
+    int kind;  // 0 directory, 1 bytes
+    Bytes bytes;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a directory", 0, {}, 5, "Error # " "  5 (File access denied)"},
+      {"an empty file", 1, {}, 210, "Error # 210 (Not a dBASE data file)"},
+      {"random bytes", 1, noise, 210, "Error # 210 (Not a dBASE data file)"},
+      {"another layout", 1, OneFieldTable("ULOGPATH", 'C', 30, 0, "C:\\"), 216,
+       "Error # 216 (Invalid size)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Home home;
+    WriteBytes(home.File("CTL/_VER.DBF"), VersionTable());
+    if (c.kind == 0)
+      std::filesystem::create_directories(home.File("CTL/_GSET.DBF"));
+    else
+      WriteBytes(home.File("CTL/_GSET.DBF"), c.bytes);
+    PtySession s(Quintaro(home));
+    EXPECT_EQ(s.WaitExit(10000), c.code) << s.Screen();
+    s.Settle();
+    EXPECT_EQ(s.RestoreProblems(), "");
+    EXPECT_TRUE(s.Contains("Program halted.")) << s.Screen();
+    EXPECT_TRUE(s.Contains(c.message)) << s.Screen();
+    EXPECT_EQ(ReadBytes(home.File("CTL/_VER.DBF")), VersionTable());
+    if (c.kind == 1) {
+      EXPECT_EQ(ReadBytes(home.File("CTL/_GSET.DBF")), c.bytes);
+    }
+  }
+}
+
+// ---- a full disk -------------------------------------------------------------------
+
+// The file size limit stands for a full disk: writes stop short (SIGXFSZ is
+// ignored, as a shell's trap leaves it for the program).
+TEST(ReliabilityE2E, ADiskFullWhileCreatingTheSettingsTable) {
+  Home home;
+  WriteBytes(home.File("CTL/_VER.DBF"), VersionTable());
+  SessionOptions o = Quintaro(home);
+  o.program = "/bin/sh";
+  o.args = {"-c", std::string("trap '' XFSZ; ulimit -f 0; exec '") + QUINTARO_BINARY + "'"};
+  PtySession s(o);
+  EXPECT_EQ(s.WaitExit(10000), 101) << s.Screen();
+  s.Settle();
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_TRUE(s.Contains("Error # 101 (Disk write error (probable cause: Disk Full).)")) << s.Screen();
+  EXPECT_TRUE(s.Contains("Error writing CTL\\_GSET.DBF. [CreateDbf]")) << s.Screen();
+  EXPECT_EQ(ReadBytes(home.File("CTL/_VER.DBF")), VersionTable());
+}
+
+// ---- signals ---------------------------------------------------------------------
+
+TEST(ReliabilityE2E, SighupWhileTheSettingsTableIsOpen) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  const Bytes before = ReadBytes(home.File("CTL/_GSET.DBF"));
+  s.Type("A:\\B");  // typed, not accepted: nothing is written
+  s.Settle();
+  s.Signal(SIGHUP);
+  EXPECT_EQ(s.WaitExit(), 255);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(ReadBytes(home.File("CTL/_GSET.DBF")), before);
+}
+
+// SIGKILL runs no exit step: what was accepted must already be on the disk.
+TEST(ReliabilityE2E, SigkillRightAfterAPathWasAccepted) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Type("E:\\USERS");
+  s.Type("\r");
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  s.Signal(SIGKILL);
+  EXPECT_EQ(s.WaitExit(), 128 + SIGKILL);
+  std::string expected = "E:\\USERS\\";
+  expected.resize(45, ' ');
+  EXPECT_EQ(StoredPath(home), expected);
+  // And the table opens afterwards: the program starts on it and shows the path.
+  PtySession again(Quintaro(home));
+  ASSERT_TRUE(again.WaitForText(e2e::kQuintaroKeyWait)) << again.Screen();
+  EXPECT_TRUE(again.WaitForText("E:\\USERS\\")) << again.Screen();
+}
+
+// Crash signals from outside still give the terminal back (best effort on a
+// crash: the terminal modes, not the exit steps).
+TEST(ReliabilityE2E, CrashSignalsFromOutsideRestoreTheTerminal) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+    SCOPED_TRACE(sig);
+    Home home;
+    PtySession s(Quintaro(home));
+    ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+    s.Pump(50);
+    s.Signal(sig);
+    EXPECT_EQ(s.WaitExit(), 128 + sig);
+    EXPECT_EQ(s.RestoreProblems(), "");
+  }
+}
+
+}  // namespace
