@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and UBSan) in
 # build-fuzz/ and runs each for N seconds (default 60) on a copy of its seed
 # corpus in fuzz/corpus/<target>/. Fails when a target finds a crash, a sanitizer
-# report or a broken invariant; the input that did it is left in
-# build-fuzz/findings/<target>/ to be kept as a regression input.
+# report, a broken invariant or an input that runs for more than 30 s; the input
+# that did it is left in build-fuzz/findings/<target>/ to be kept as a
+# regression input.
 #   scripts/fuzz.sh [N] [target...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

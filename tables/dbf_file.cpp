@@ -36,6 +36,7 @@ constexpr std::uint16_t kErrDuplicate = 219;
 constexpr std::uint16_t kErrFileNotOpen = 103;
 constexpr std::size_t kMaxNameUsed = 79;          // of any name given to the helpers
 constexpr std::size_t kMemoBlock = 512;           // one block of the memo file
+constexpr std::int32_t kDbase2MaxRecords = 0xFFFF;  // its header's 16-bit count
 
 std::uint16_t Get16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -459,6 +460,13 @@ void PutRecord(DbfControl& control, std::int64_t n) {
     return;
   }
   const bool append = n > control.record_count;
+  // A dBASE II header counts records in 16 bits: one more would be stamped as a
+  // count that has lost its high bits, and the table would seem to have lost its
+  // records.
+  if (append && control.header[0] == kDbase2 && control.record_count >= kDbase2MaxRecords) {
+    RaiseError(kErrRange, where());
+    return;
+  }
   const std::int32_t old_count = control.record_count;
   const std::int32_t old_number = control.record_number;
   std::uint16_t e = 0;

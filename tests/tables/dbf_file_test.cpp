@@ -709,6 +709,29 @@ TEST_F(DbfFile, Dbase2TablesAreReadAndUpdated) {
   EXPECT_EQ(ReadHostFile("OLD.DBF"), expected);
 }
 
+// A dBASE II header counts records in 16 bits. Found by fuzzing: an append to a
+// table of 65535 records was stamped as a count of 0, and the table seemed empty.
+TEST_F(DbfFile, ADbase2TableTakesNoRecordItsHeaderCannotCount) {
+  KeepGoingOnError();
+  Bytes image = Dbase2Image({{"NAME", 'C', 4, 0}}, {" abcd"});
+  image[1] = 0xFF, image[2] = 0xFF;  // 65535 records, as the header says
+  WriteHostFile("OLD.DBF", image);
+  DbfControl t = Open("OLD");
+  ASSERT_EQ(rezor::ErrorNumber, 0);
+  ASSERT_EQ(t.record_count, 65535);
+  rezor::AppendDbfRecord(t);
+  ExpectError(212, "File:  OLD.DBF [Replace/Append/PutDbfRecord]");
+  EXPECT_EQ(t.record_count, 65535);
+  rezor::PutDbfRecord(t, 1);  // a rewrite is still possible
+  EXPECT_EQ(rezor::ErrorNumber, 0);
+  rezor::CloseDbf(t);
+  ASSERT_EQ(rezor::ErrorNumber, 0);
+  const Bytes after = ReadHostFile("OLD.DBF");
+  ASSERT_GE(after.size(), 3u);
+  EXPECT_EQ(after[1], 0xFF);
+  EXPECT_EQ(after[2], 0xFF);
+}
+
 TEST_F(DbfFile, DamagedDbase2Files) {
   KeepGoingOnError();
   const Bytes good = Dbase2Image({{"NAME", 'C', 4, 0}}, {" abcd"});
