@@ -6,6 +6,9 @@
 # that did it is left in build-fuzz/findings/<target>/ to be kept as a
 # regression input.
 #   scripts/fuzz.sh [N] [target...]
+# QUINTARO_FUZZ_RUNS and QUINTARO_FUZZ_SEED bound a run by its number of inputs
+# and fix its random seed, so that CI repeats exactly the run checked before a
+# change landed (N still caps the time).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -33,7 +36,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$findings"
   if [ -d "$top/fuzz/corpus/$t" ]; then cp -r "$top/fuzz/corpus/$t/." "$work/"; fi
   echo "== $t: ${seconds}s"
-  if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+  bounds=(-max_total_time="$seconds")
+  [ -n "${QUINTARO_FUZZ_RUNS:-}" ] && bounds+=(-runs="$QUINTARO_FUZZ_RUNS")
+  [ -n "${QUINTARO_FUZZ_SEED:-}" ] && bounds+=(-seed="$QUINTARO_FUZZ_SEED")
+  if "$build/fuzz/$t" "${bounds[@]}" -timeout=30 -print_final_stats=1 \
        -artifact_prefix="$findings/" -close_fd_mask=1 "$work" >"$build/fuzz-run/$t.log" 2>&1; then
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec)" "$build/fuzz-run/$t.log" || true
   else
