@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/screen_cells.h"
 
 namespace {
 
@@ -48,21 +49,7 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-// Every cell of the emulated screen, text and colours, for before/after checks.
-struct Snapshot {
-  std::vector<std::string> text;
-  std::vector<int> attr;
-  static Snapshot Of(const PtySession& s) {
-    Snapshot shot;
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        shot.text.push_back(s.PcCell(col, row).text);
-        shot.attr.push_back(s.PcAttr(col, row));
-      }
-    }
-    return shot;
-  }
-};
+using Snapshot = e2e::ScreenCells;
 
 std::string Differences(const Snapshot& want, const Snapshot& got) {
   std::string out;

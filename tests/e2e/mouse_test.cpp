@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/screen_cells.h"
 #include "tests/e2e/quintaro_screens.h"
 
 namespace {
@@ -43,21 +44,7 @@ struct Pointer {
   int col = 0, row = 0;  // 0: none drawn
 };
 
-// Text and PC attribute of every cell of the emulated screen.
-struct Snapshot {
-  std::vector<std::string> text;
-  std::vector<int> attr;
-  static Snapshot Of(const PtySession& s) {
-    Snapshot shot;
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        shot.text.push_back(s.PcCell(col, row).text);
-        shot.attr.push_back(s.PcAttr(col, row));
-      }
-    }
-    return shot;
-  }
-};
+using Snapshot = e2e::ScreenCells;
 
 // Cells that differ from want with the pointer drawn into it, as "col,row".
 std::string Differences(const Snapshot& want, const Snapshot& got, Pointer pointer = {}) {

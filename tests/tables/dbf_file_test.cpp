@@ -80,7 +80,7 @@ TEST_F(DbfFile, CreatesTheSettingsTable) {
 
 TEST_F(DbfFile, FieldTypeRulesOnCreation) {
   struct Case {
-    FieldSpec spec;
+    FieldSpec field;
     char type;
     int width, decimals;
   };
@@ -90,8 +90,8 @@ TEST_F(DbfFile, FieldTypeRulesOnCreation) {
       {{"g", 'F', 20, 4}, 'F', 20, 4},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(1, c.spec.type));
-    const auto list = Create("T", {c.spec});
+    SCOPED_TRACE(std::string(1, c.field.type));
+    const auto list = Create("T", {c.field});
     ASSERT_EQ(rezor::ErrorNumber, 0);
     EXPECT_EQ(list[0].type, c.type);
     EXPECT_EQ(list[0].width, c.width);
