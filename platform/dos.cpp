@@ -695,6 +695,19 @@ std::uint16_t DosMakeDir(std::string_view name) {
   return kDosOk;
 }
 
+std::uint16_t DosDelete(std::string_view name) {
+  if (const std::uint16_t e = faults::Check(DosCall::Delete)) return e;
+  Found found;
+  if (const std::uint16_t e = Resolve(name, found, kDosFileNotFound)) return e;
+  if (found.is_root || (found.exists && S_ISDIR(found.st.st_mode))) return kDosAccessDenied;
+  if (!found.exists) return kDosFileNotFound;
+  if (::unlinkat(found.dir.get(), found.host_name.c_str(), 0) != 0) {
+    return dosname::DosErrorOf(errno, Op::Name);
+  }
+  ++g_write_generation;  // a buffer of the deleted file must not be read again
+  return kDosOk;
+}
+
 std::uint8_t DosCurrentDrive() { return 2; }
 
 std::uint16_t DosCurrentDir(std::uint8_t drive, std::string& dir) {

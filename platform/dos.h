@@ -74,6 +74,8 @@ std::uint16_t DosFindFirst(std::string_view pattern, std::uint16_t attributes,
                            DosFindData& found);
 std::uint16_t DosGetAttributes(std::string_view name, std::uint16_t& attributes);
 std::uint16_t DosMakeDir(std::string_view name);
+// Delete a file (function 41h): 2 when there is none, 5 for a directory.
+std::uint16_t DosDelete(std::string_view name);
 
 std::uint8_t DosCurrentDrive();  // 0 = A:, so 2 = C:
 // Current directory of a drive (0 = default, 3 = C:) without drive and leading "\".

@@ -246,7 +246,10 @@ void CreateDbf(DbfControl& control, std::string_view name, std::uint8_t field_co
   }
   // The header and one byte more, where the end marker goes.
   if (const std::uint16_t e = WriteAll(file, image, static_cast<std::uint16_t>(header_length + 1))) {
+    // A header cut short (a full disk) is no table: leave none behind, or every
+    // later start would stop on it instead of creating it again.
     pc::DosClose(file);
+    pc::DosDelete(table);
     RaiseError(e, write_where);
     return;
   }

@@ -278,6 +278,12 @@ TEST(ReliabilityE2E, ADiskFullWhileCreatingTheSettingsTable) {
   EXPECT_TRUE(s.Contains("Error # 101 (Disk write error (probable cause: Disk Full).)")) << s.Screen();
   EXPECT_TRUE(s.Contains("Error writing CTL\\_GSET.DBF. [CreateDbf]")) << s.Screen();
   EXPECT_EQ(ReadBytes(home.File("CTL/_VER.DBF")), VersionTable());
+  // No half-written table is left, so the next start (with room) creates it again.
+  EXPECT_FALSE(std::filesystem::exists(home.File("CTL/_GSET.DBF")));
+  PtySession again(Quintaro(home));
+  EXPECT_TRUE(again.WaitForText("Path to USERLOG.BBS:")) << again.Screen();
+  EXPECT_TRUE(e2e::EndNormally(again));
+  EXPECT_EQ(again.WaitExit(), 0);
 }
 
 // ---- signals ---------------------------------------------------------------------

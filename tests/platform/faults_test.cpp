@@ -48,6 +48,7 @@ TEST_F(DosFaults, EachArmedCallFailsWithTheGivenError) {
       {DosCall::MakeDir, "make dir", [](pc::DosHandle) { return pc::DosMakeDir("NEWDIR"); }},
       {DosCall::CountryCode, "country",
        [](pc::DosHandle) { std::uint16_t c; return pc::DosCountryCode(c); }},
+      {DosCall::Delete, "delete", [](pc::DosHandle) { return pc::DosDelete("F.DAT"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -538,6 +538,7 @@ TEST_F(DbfFile, FailuresWhileCreating) {
   Create("T.DBF", {{"A", 'C', 1, 0}});
   ExpectError(101, "Error writing T.DBF. [CreateDbf]");
   EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_FALSE(HostFileExists("T.DBF"));  // no half header left to trip the next start
 
   pc::faults::Arm(DosCall::Write, 29, 1);  // the stamp at close
   Create("T", {{"A", 'C', 1, 0}});
