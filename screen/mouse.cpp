@@ -258,9 +258,9 @@ bool InputReady() {
   if (CapturePending()) ProcessMouseEvent();
   if (HitPending()) return true;
   bool key = KeyReady();
-  // The keyboard poll may hand the driver a report along with the keys of the same
-  // read; it is taken now, before a key read can let a later report overwrite it,
-  // and a hit in it comes before those keys as it came before them.
+  // The keyboard poll may hand the driver the next report (the machine does so
+  // only once the keys typed before it are read); it is taken now, so that a
+  // later report cannot overwrite it before the next poll.
   if (CapturePending()) ProcessMouseEvent();
   return HitPending() || key;
 }
