@@ -68,12 +68,11 @@ void DrawBox(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8
   int style = flags & kBoxStyleMask;
   std::uint8_t first = NormalColor, second = NormalColor;
   if (NormalColor & 0xF0) {
-    // The background's bright form on the same background, and black on it; the
-    // blink bit stays as it was.
+    // The background's bright form on the same background, and black on it. The
+    // frame never blinks, even when the box's text does.
     int background = (NormalColor >> 4) & 0x07;
-    auto blink = static_cast<std::uint8_t>(NormalColor & 0x80);
-    auto light = static_cast<std::uint8_t>(blink | background * 16 | (background + 8));
-    auto dark = static_cast<std::uint8_t>(blink | background * 16);
+    auto light = static_cast<std::uint8_t>(background * 16 + (background + 8));
+    auto dark = static_cast<std::uint8_t>(background * 16);
     if (flags & kBoxRaised) {
       first = light;
       second = dark;

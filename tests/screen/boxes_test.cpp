@@ -178,6 +178,11 @@ TEST_F(BoxesTest, ShadingDependsOnTheBackgroundOfNormalColor) {
       {0x0F, 0x11, 0x0F, 0x0F},
       {0x47, 0x22, 0x4C, 0x40},
       {0x70, 0x15, 0x70, 0x7F},
+      // The blink bit of NormalColor stays out of the frame's colours.
+      {0x9F, 0x21, 0x19, 0x10},
+      {0xCE, 0x11, 0x40, 0x4C},
+      {0xF0, 0x21, 0x7F, 0x70},
+      {0x8F, 0x21, 0x08, 0x00},  // blink alone counts as a non-zero upper half
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << int{c.normal} << " " << int{c.flags});
