@@ -1,10 +1,16 @@
 // The BIOS keyboard buffer and the platform keyboard layer above it. The host's
 // decoded keys wait in the machine's queue and refill the 16-key buffer as it
 // drains, so type-ahead and pastes are not lost.
+//
+// Each buffered key keeps the Shift, Ctrl and Alt state it was typed with. The
+// keyboard flags byte shows the state of the key a read takes next (and, once the
+// buffer is empty, that of the key read last), as a PC's flags stand while the
+// key is being pressed and read; the lock bits are left as they are.
 #include "platform/keyboard.h"
 
 #include <deque>
 
+#include "platform/bios.h"
 #include "platform/exit_chain.h"
 #include "platform/keyboard_internal.h"
 #include "platform/machine.h"
@@ -12,28 +18,45 @@
 
 namespace pc {
 namespace {
-std::deque<std::uint16_t> g_buffer;
+struct BufferedKey {
+  std::uint16_t key;
+  std::uint8_t shift;  // Shift, Ctrl and Alt bits of the keyboard flags
+};
+std::deque<BufferedKey> g_buffer;
 bool g_break = false;
 bool g_scan_pending = false;
 std::uint8_t g_scan = 0;
+
+void ShowFrontShiftState() {
+  if (!g_buffer.empty()) SetShiftKeys(g_buffer.front().shift);
+}
 }  // namespace
 
+void SetShiftKeys(std::uint8_t shift) {
+  std::uint8_t& flags = Bios().keyboard_flags;
+  flags = static_cast<std::uint8_t>((flags & ~kShiftKeyBits) | (shift & kShiftKeyBits));
+}
+
 bool BiosKeyBufferFull() { return static_cast<int>(g_buffer.size()) >= kBiosKeyBufferSize; }
-void BiosKeyPush(std::uint16_t key) { g_buffer.push_back(key); }
+void BiosKeyPush(std::uint16_t key, std::uint8_t shift) {
+  g_buffer.push_back({key, shift});
+  if (g_buffer.size() == 1) ShowFrontShiftState();
+}
 
 std::optional<std::uint16_t> BiosKeyAvailable() {
   if (g_buffer.empty()) PumpInput();
   if (g_buffer.empty()) IdlePoll();
   if (g_buffer.empty()) return std::nullopt;
-  return g_buffer.front();
+  return g_buffer.front().key;
 }
 
 std::uint16_t BiosReadKey() {
   NoteActivity();
   if (g_buffer.empty()) PumpInput();
   while (g_buffer.empty()) WaitForAnyInput();
-  std::uint16_t key = g_buffer.front();
+  std::uint16_t key = g_buffer.front().key;
   g_buffer.pop_front();
+  ShowFrontShiftState();
   PumpInput();  // refill from the host's queue
   return key;
 }
@@ -42,8 +65,11 @@ int BiosKeyCount() { return static_cast<int>(g_buffer.size()); }
 
 void NoteCtrlBreak() {
   g_break = true;
-  // The BIOS stores 0000h for Ctrl-Break, so a waiting reader wakes up.
-  if (!BiosKeyBufferFull()) g_buffer.push_back(0x0000);
+  // As the PC's BIOS does: the keys typed ahead are dropped, and 0000h is stored
+  // so that a waiting reader wakes up.
+  g_buffer.clear();
+  g_buffer.push_back({0x0000, kCtrlKey});
+  ShowFrontShiftState();
 }
 
 bool CtrlBreakNoted() { return g_break; }

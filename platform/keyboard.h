@@ -26,7 +26,15 @@ bool KeyPressed();
 // handled here: buffer emptied, "^C" and a line end echoed, Halt(255).
 std::uint8_t ReadKey();
 
-// Ctrl-Break seen by the host (Ctrl-\, Ctrl+Pause, SIGINT).
+// Bits of the keyboard flags (0040:0017) that follow the keys held with a key or
+// a mouse report: right Shift, left Shift, Ctrl, Alt. The others are lock states.
+constexpr std::uint8_t kShiftKeyBits = 0x0F;
+constexpr std::uint8_t kCtrlKey = 0x04;
+// Sets those bits to the ones in shift, leaving the lock bits.
+void SetShiftKeys(std::uint8_t shift);
+
+// Ctrl-Break seen by the host (Ctrl-\, Ctrl+Pause, SIGINT). The buffer is emptied
+// at once; the next ReadKey ends the program.
 void NoteCtrlBreak();
 bool CtrlBreakNoted();
 

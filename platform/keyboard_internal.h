@@ -6,7 +6,8 @@
 namespace pc {
 
 bool BiosKeyBufferFull();
-void BiosKeyPush(std::uint16_t key);
+// shift: the Shift, Ctrl and Alt bits of the keyboard flags the key came with.
+void BiosKeyPush(std::uint16_t key, std::uint8_t shift);
 void KeyboardPowerOn();
 
 }  // namespace pc

@@ -32,16 +32,27 @@ bool g_idle = false;        // the last thing the program did was an empty poll
 bool g_timer_read = false;  // the tick count was read since the previous empty poll
 std::vector<std::uint8_t> g_shown;  // screen memory as last presented
 
+// A Ctrl-Break acts when it arrives, not when the keys typed before it have
+// been read: like the PC's keyboard interrupt, it drops what was typed ahead of
+// it (here also what still waits in the queue) and is noted at once.
+void NoteBreaksOnArrival() {
+  auto is_break = [](const InputItem& item) { return item.kind == InputItem::Kind::Break; };
+  auto last = std::find_if(g_pending.rbegin(), g_pending.rend(), is_break);
+  if (last == g_pending.rend()) return;
+  g_pending.erase(g_pending.begin(), last.base());
+  g_idle = false;
+  NoteCtrlBreak();
+}
+
 void Distribute() {
+  NoteBreaksOnArrival();
   bool mouse_done = false;
   while (!g_pending.empty()) {
     const InputItem& item = g_pending.front();
     if (item.kind == InputItem::Kind::Key) {
       if (BiosKeyBufferFull()) break;
       if (mouse_done) break;
-      BiosKeyPush(item.key);
-    } else if (item.kind == InputItem::Kind::Break) {
-      NoteCtrlBreak();
+      BiosKeyPush(item.key, item.shift);
     } else {
       // A mouse report waits until the keys typed before it have been read, and
       // keys after it wait for the next poll: the toolkit's poll then sees input
@@ -49,6 +60,8 @@ void Distribute() {
       if (mouse_done || BiosKeyCount() > 0) break;
       mouse_done = true;
       g_idle = false;
+      // The keys held with the report stand in the flags while it is processed.
+      SetShiftKeys(item.shift);
       MouseDeliver(item.buttons, item.x, item.y);
     }
     g_pending.pop_front();

@@ -43,6 +43,15 @@ void ScriptedHost::CtrlBreak() {
   Queue(item);
 }
 
+void ScriptedHost::TerminalInput(std::string_view bytes) {
+  std::deque<InputItem> items;
+  decoder_us_ += 1000000;
+  decoder_.Feed(bytes, decoder_us_, items);
+  decoder_us_ += 1000000;
+  decoder_.Expire(decoder_us_, items);
+  for (const InputItem& item : items) Queue(item);
+}
+
 void ScriptedHost::MouseAt(int col, int row, std::uint8_t buttons) {
   InputItem item;
   item.kind = InputItem::Kind::Mouse;

@@ -14,6 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/terminal_keys.h"
 
 namespace pc {
 
@@ -36,6 +37,10 @@ class ScriptedHost : public Host {
   void Press(std::uint16_t bios_key);
   void Press(std::initializer_list<std::uint16_t> keys);
   void CtrlBreak();
+  // Bytes as a terminal sends them, decoded as the terminal host decodes them
+  // (with their Shift, Ctrl and Alt); what waits for a quiet time (a lone ESC)
+  // is settled at the end. Mouse reports count from the screen's top-left cell.
+  void TerminalInput(std::string_view bytes);
   // Mouse, in screen cells (1-based). buttons: bit 0 left, 1 right, 2 middle.
   void MouseAt(int col, int row, std::uint8_t buttons = 0);
   void Click(int col, int row);  // left press and release, two events
@@ -95,6 +100,8 @@ class ScriptedHost : public Host {
   void Queue(const InputItem& item);
 
   std::deque<Scripted> queue_;
+  TerminalKeyDecoder decoder_;
+  std::int64_t decoder_us_ = 0;  // the decoder's own clock: each call is quiet long after the last
   std::int64_t now_us_ = 0;
   std::int64_t script_time_us_ = 0;  // arrival time for the next queued item
   LocalTime base_{};

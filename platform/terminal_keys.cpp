@@ -190,21 +190,34 @@ int DecodeUtf8(std::string_view s, char32_t& cp) {
   return len;
 }
 
+// The keys held for a character sent without a modifier parameter: a control
+// character is typed with Ctrl, and a character of the upper row of a US key top
+// (a capital, !, @, ...) with Shift, as the PC's flags would show them.
+std::uint8_t HeldFor(char32_t cp) {
+  if (cp < 0x20 && cp != 0x08 && cp != 0x09 && cp != 0x0D) return kCtrlFlag;
+  // Every other printable character is on a key top either unshifted (then
+  // Shifted gives another one) or shifted.
+  const bool printable = cp > 0x20 && cp < 0x7F;
+  if (printable && Shifted(static_cast<std::uint8_t>(cp)) == cp) return kShiftFlag;
+  return 0;
+}
+
 // A typed character that is not part of a sequence.
 void EmitTyped(std::deque<InputItem>& out, char32_t cp) {
+  const std::uint8_t held = HeldFor(cp);
   switch (cp) {
-    case 0x00: EmitKey(out, 0x0300); return;      // Ctrl-@ (Ctrl-2, Ctrl-Space)
+    case 0x00: EmitKey(out, 0x0300, held); return;  // Ctrl-@ (Ctrl-2, Ctrl-Space)
     case 0x08: case 0x7F: EmitKey(out, Backspace); return;
     case 0x09: EmitKey(out, Tab); return;
     case 0x0D: EmitKey(out, Enter); return;
-    case 0x1C: EmitBreak(out); return;            // Ctrl-\ stands for Ctrl-Break
-    case 0x1D: EmitKey(out, 0x1B1D); return;      // Ctrl-]
-    case 0x1E: EmitKey(out, 0x071E); return;      // Ctrl-^
-    case 0x1F: EmitKey(out, 0x0C1F); return;      // Ctrl-_
+    case 0x1C: EmitBreak(out); return;              // Ctrl-\ stands for Ctrl-Break
+    case 0x1D: EmitKey(out, 0x1B1D, held); return;  // Ctrl-]
+    case 0x1E: EmitKey(out, 0x071E, held); return;  // Ctrl-^
+    case 0x1F: EmitKey(out, 0x0C1F, held); return;  // Ctrl-_
     default: break;
   }
-  if (cp < 0x20) { EmitKey(out, KeyForChar(static_cast<std::uint8_t>(cp))); return; }
-  if (auto b = TextByte(cp)) EmitKey(out, KeyForChar(*b));
+  if (cp < 0x20) { EmitKey(out, KeyForChar(static_cast<std::uint8_t>(cp)), held); return; }
+  if (auto b = TextByte(cp)) EmitKey(out, KeyForChar(*b), held);
 }
 
 struct CsiParams {

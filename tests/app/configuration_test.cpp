@@ -85,6 +85,17 @@ TEST_F(FlowTest, LowerCaseIsStoredUpperCaseWithItsBackslash) {
   EXPECT_EQ(StoredPath(), "C:\\BBS\\" + std::string(38, ' '));
 }
 
+// Ctrl-\ typed behind a path and its Enter in one burst: the program ends at its
+// next read, before any of the keys typed ahead of the Break is acted on.
+TEST_F(FlowTest, CtrlBreakBehindTypeAheadEndsBeforeThePathIsStored) {
+  quintaro::LoadSetup();
+  host.Type("\x19" "d:\\typed\r");  // Ctrl-Y blanks the field; then a path and Enter
+  host.Type(std::string(30, 'x'));
+  host.CtrlBreak();
+  EXPECT_EQ(RunToEnd([] { quintaro::EditConfiguration(); }), 255);
+  EXPECT_EQ(StoredPath(), "C:\\TBBS\\" + std::string(37, ' '));
+}
+
 TEST_F(FlowTest, OtherEndingKeysBringTheFieldBack) {
   quintaro::LoadSetup();
   host.Press({pc::Esc, pc::Down, pc::Enter});

@@ -936,6 +936,29 @@ TEST(QuintaroAppE2E, CtrlBreakEndsWith255AndLeavesTheTablesWhole) {
   }
 }
 
+// 40 keys and Ctrl-\ in one burst (a path and the Enter that would store it among
+// them): the Break is noted as it arrives, so none of them is acted on.
+TEST(QuintaroAppE2E, CtrlBreakBehindTypeAheadEndsBeforeAnyOfIt) {
+  Home home;
+  home.PrepareTables();
+  const e2e::FileSnapshot ver = e2e::Snapshot(home.Ver()), gset = e2e::Snapshot(home.Gset());
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  const std::string burst = kCtrlY + "z:\\typed\r" + std::string(30, 'y');
+  ASSERT_EQ(burst.size(), 40u);
+  s.Type(burst + std::string(e2e::key::CtrlBreak));
+  EXPECT_EQ(s.WaitExit(), 255);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(e2e::Snapshot(home.Ver()), ver);
+  EXPECT_EQ(e2e::Snapshot(home.Gset()), gset) << "the typed-ahead Enter stored nothing";
+  e2e::ReplayedScreen last(s);
+  ASSERT_TRUE(last.complete());
+  // The field as it was, with the Break's echo at the cursor on its first column.
+  EXPECT_EQ(last.PcText(kFieldCol, kFieldRow, kFieldWidth), Padded("^C\\TBBS\\"))
+      << last.Text();
+}
+
 // ---------------------------------------------------------------------------
 // The mouse
 // ---------------------------------------------------------------------------

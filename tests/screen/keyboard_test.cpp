@@ -75,4 +75,39 @@ TEST_F(StartedTest, CtrlBreakAtAKeyWaitEndsWith255AfterTheExitSteps) {
   EXPECT_EQ(host.CursorCol(), 1);
 }
 
+// A Ctrl-Break is noted when it arrives, however many keys wait before it: like
+// the PC's keyboard interrupt it drops what was typed ahead, so the next read
+// ends the program. Keys read before it arrived were read.
+TEST_F(StartedTest, CtrlBreakIsNotedWhenItArrivesWhateverWaitsBeforeIt) {
+  struct Case {
+    const char* what;
+    int keys_read_first;  // typed and read before the burst arrives
+    int before, after;    // keys of the burst before and after the Break
+  } cases[] = {
+      {"behind 40 keys", 0, 40, 0},
+      {"behind exactly a full buffer", 0, 16, 0},
+      {"in the middle of a burst", 0, 20, 20},
+      {"after two keys were read", 2, 40, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PowerOnAgain(false);
+    host.Type(std::string(static_cast<std::size_t>(c.keys_read_first), 'r'));
+    host.After(100);
+    host.Type(std::string(static_cast<std::size_t>(c.before), 'b'));
+    host.CtrlBreak();
+    host.Type(std::string(static_cast<std::size_t>(c.after), 'a'));
+    int read = 0;
+    int code = RunToEnd([&] {
+      for (;;) {
+        rezor::WaitKey();
+        ++read;
+      }
+    });
+    EXPECT_EQ(code, 255);
+    EXPECT_EQ(read, c.keys_read_first);
+    EXPECT_EQ(pc::BiosKeyCount(), 0);
+  }
+}
+
 }  // namespace

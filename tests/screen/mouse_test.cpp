@@ -197,11 +197,11 @@ TEST_F(MouseTest, AHitCarriesPositionsWindowPositionAndShiftState) {
   AddRegions({{10, 5, 20, 5, 9, 0x06}});
   rezor::ActivateMouseRegions();
   pc::SetWindow(5, 3, 60, 20);
-  pc::Bios().keyboard_flags = 0x03;
-  host.MouseAt(17, 5, 1);
+  pc::Bios().keyboard_flags = 0x40;                 // Caps Lock on
+  host.TerminalInput("\x1b[<20;17;5M");             // left press with Shift and Ctrl
   InputEvent e;
   rezor::WaitInput(e);
-  EXPECT_EQ(e.shift_state, 0x03);
+  EXPECT_EQ(e.shift_state, 0x46);
   EXPECT_EQ(e.source, rezor::kMouseEvent);
   EXPECT_EQ(e.column(), 17);
   EXPECT_EQ(e.row(), 5);
@@ -212,6 +212,83 @@ TEST_F(MouseTest, AHitCarriesPositionsWindowPositionAndShiftState) {
   EXPECT_EQ(e.double_click, 0);
   // Read once: nothing is pending any more.
   EXPECT_EQ(rezor::PendingEvent.region_code, 0);
+}
+
+// The shift state of a key is the Shift, Ctrl and Alt the terminal reported with
+// that key, also for keys that waited behind others (more than the BIOS buffer
+// holds arrive in one burst here); the lock bits stay as they are.
+TEST_F(MouseTest, KeysCarryTheShiftStateTheTerminalReportedWithThem) {
+  struct Case {
+    const char* bytes;
+    std::uint8_t code, character, shift;
+  } cases[] = {
+      {"\x1b[1;2P", 0x54, 0, 0x02},    // Shift-F1
+      {"\x1bOP", 0x3B, 0, 0x00},       // F1: Shift is up again
+      {"\x1b[1;5D", 0x73, 0, 0x04},    // Ctrl-Left
+      {"a", 0, 'a', 0x00},
+      {"\x1bx", 0x2D, 0, 0x08},        // Alt-X
+      {"A", 0, 'A', 0x02},              // a capital is typed with Shift
+      {"\x01", 0, 0x01, 0x04},         // Ctrl-A as its control character
+      {"\x1b[Z", 0x0F, 0, 0x02},       // Shift-Tab
+      {"\x1b[1;6C", 0x74, 0, 0x06},    // Ctrl-Shift-Right: Ctrl's code, both held
+      {"\x1b[1;3A", 0x98, 0, 0x08},    // Alt-Up
+      {"\x1b[97;5u", 0, 0x01, 0x04},   // Ctrl-A in kitty's form
+      {"\x1b[27;2;13~", 0, 13, 0x02},  // Shift-Enter, modifyOtherKeys
+      {"\r", 0, 13, 0x00},
+      {"!", 0, '!', 0x02},
+      {"1", 0, '1', 0x00},
+      {"\x1b[15;5~", 0x62, 0, 0x04},   // Ctrl-F5
+      {"\x1b[1;4B", 0xA0, 0, 0x0A},    // Alt-Shift-Down: Alt's code
+      {"\x7f", 0, 8, 0x00},            // Backspace
+  };
+  pc::Bios().keyboard_flags = 0x20;  // Num Lock on
+  std::string burst;
+  for (const Case& c : cases) burst += c.bytes;
+  host.TerminalInput(burst);
+  std::vector<InputEvent> events = Drain();
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i].source, rezor::kKeyboardEvent);
+    EXPECT_EQ(events[i].code, cases[i].code);
+    EXPECT_EQ(events[i].character, cases[i].character);
+    EXPECT_EQ(events[i].shift_state, 0x20 | cases[i].shift);
+  }
+}
+
+// A mouse event's shift state is what the terminal reported with that report,
+// whatever the key before it was held with.
+TEST_F(MouseTest, MouseEventsCarryTheShiftStateOfTheirReport) {
+  AddRegions({{10, 5, 20, 5, 9, 0x06}});
+  rezor::ActivateMouseRegions();
+  struct Case {
+    const char* bytes;
+    std::uint8_t source, code_or_mask, shift;
+  } cases[] = {
+      {"\x1b[<4;12;5M", rezor::kMouseEvent, 0x02, 0x02},   // Shift-click: press
+      {"\x1b[<4;12;5m", rezor::kMouseEvent, 0x04, 0x02},   // and release
+      {"\x1b[1;5D", rezor::kKeyboardEvent, 0x73, 0x04},    // Ctrl-Left
+      {"\x1b[<0;12;5M", rezor::kMouseEvent, 0x02, 0x00},   // a plain press after it
+      {"\x1b[<16;12;5m", rezor::kMouseEvent, 0x04, 0x04},  // released with Ctrl
+      {"\x1b[<8;12;5M", rezor::kMouseEvent, 0x02, 0x08},   // pressed with Alt (Meta)
+  };
+  std::string burst;
+  for (const Case& c : cases) burst += c.bytes;
+  host.TerminalInput(burst);
+  std::vector<InputEvent> events = Drain();
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i].source, cases[i].source);
+    if (cases[i].source == rezor::kMouseEvent) {
+      EXPECT_EQ(events[i].button_mask, cases[i].code_or_mask);
+      EXPECT_EQ(events[i].region_code, 9);
+    } else {
+      EXPECT_EQ(events[i].code, cases[i].code_or_mask);
+    }
+    EXPECT_EQ(events[i].shift_state, cases[i].shift);
+  }
+  rezor::DeactivateMouseRegions();
 }
 
 TEST_F(MouseTest, DoubleClicksCountReleasesWithinTheInterval) {
