@@ -453,7 +453,33 @@ void TerminalHost::ReadInput(std::deque<InputItem>& out) {
   Flush();
 }
 
+bool TerminalHost::ScreenHidden() const {
+  const int rows = have_frame_ ? frame_.rows : 25;
+  return renderer_.terminal_cols() < 80 || renderer_.terminal_rows() < rows;
+}
+
+void TerminalHost::DiscardWhileHidden(std::deque<InputItem>& out, std::size_t from) const {
+  if (!ScreenHidden()) return;
+  auto dropped = [](const InputItem& item) { return item.kind != InputItem::Kind::Break; };
+  auto first = out.begin() + static_cast<std::ptrdiff_t>(from);
+  out.erase(std::remove_if(first, out.end(), dropped), out.end());
+}
+
 bool TerminalHost::WaitForInput(std::int64_t timeout_us, std::deque<InputItem>& out) {
+  const std::int64_t start = MonotonicMicros();
+  for (;;) {
+    std::int64_t left = timeout_us;
+    if (timeout_us > 0) left = std::max<std::int64_t>(0, start + timeout_us - MonotonicMicros());
+    const std::size_t before = out.size();
+    WaitForDecoded(left, out);
+    DiscardWhileHidden(out, before);
+    if (out.size() > before) return true;
+    // Only dropped input came: a bounded wait goes on for the time left.
+    if (timeout_us >= 0 && MonotonicMicros() - start >= timeout_us) return false;
+  }
+}
+
+bool TerminalHost::WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>& out) {
   Flush();
   const std::size_t before = out.size();
   const std::int64_t start = MonotonicMicros();

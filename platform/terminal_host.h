@@ -43,6 +43,13 @@ class TerminalHost : public Host {
   void HandleSignals(std::deque<InputItem>& out);
   void Resized();
   void ReadInput(std::deque<InputItem>& out);
+  // WaitForInput before the input of a hidden screen is dropped.
+  bool WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>& out);
+  // The terminal is too small for the screen: the notice stands in its place.
+  bool ScreenHidden() const;
+  // Drops the keys and mouse reports from out[from] on while the screen is hidden:
+  // they would act on a screen the user cannot see. Ctrl-Break stays.
+  void DiscardWhileHidden(std::deque<InputItem>& out, std::size_t from) const;
   // Writes what is waiting, after the mouse modes wanted now, if they changed.
   void Flush();
   void SendMouseModes();

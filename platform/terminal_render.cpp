@@ -165,6 +165,14 @@ std::string SmallTerminalNotice(int cols, int rows, int need_rows) {
   return s;
 }
 
+std::string SmallTerminalHint(int cols) {
+  // The screen is not shown, so the host drops keys and clicks meanwhile; only
+  // Ctrl-Break (and the signals) still reach the program.
+  std::string s = "Keys are ignored; Ctrl-\\ ends the program.";
+  s.resize(std::min(s.size(), static_cast<std::size_t>(std::max(cols, 0))));
+  return s;
+}
+
 void TerminalRenderer::SetTerminalSize(int cols, int rows) {
   if (cols == term_cols_ && rows == term_rows_) return;
   term_cols_ = cols;
@@ -227,6 +235,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
       Invalidate();
       out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
       out += SmallTerminalNotice(term_cols_, term_rows_, rows);
+      if (term_rows_ >= 2) out += "\r\n" + SmallTerminalHint(term_cols_);
       notice_shown_ = true;
       cursor_visible_known_ = true;
       cursor_visible_ = false;

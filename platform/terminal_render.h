@@ -49,8 +49,10 @@ CursorStyle CursorStyleFor(std::uint16_t shape);
 // blinks).
 int DecscusrFor(CursorStyle style);
 
-// The text shown in a terminal too small for the screen.
+// The text shown in a terminal too small for the screen: what it needs, then (on
+// the next row) how to go on or end, both cut to the terminal's width.
 std::string SmallTerminalNotice(int cols, int rows, int need_rows);
+std::string SmallTerminalHint(int cols);
 
 class TerminalRenderer {
  public:

@@ -5,6 +5,7 @@
 // (byte for byte against the documented layout), the exit code and the terminal
 // put back.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -957,6 +958,68 @@ TEST(QuintaroAppE2E, CtrlBreakBehindTypeAheadEndsBeforeAnyOfIt) {
   // The field as it was, with the Break's echo at the cursor on its first column.
   EXPECT_EQ(last.PcText(kFieldCol, kFieldRow, kFieldWidth), Padded("^C\\TBBS\\"))
       << last.Text();
+}
+
+// A terminal smaller than 80x25 shows a notice in place of the screen: a path, its
+// Enter and a click typed into it reach nothing. Once it is resized the program
+// goes on as if nothing had been typed.
+TEST(QuintaroAppE2E, KeysAndClicksWhileTheSmallTerminalNoticeStandsAreDropped) {
+  Home home;
+  home.PrepareTables();
+  const e2e::FileSnapshot gset = e2e::Snapshot(home.Gset());
+  DateWindow dates;
+  SessionOptions o = Quintaro(home);
+  o.cols = 60;
+  o.rows = 20;
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText("this one is 60x20")) << s.Screen();
+  s.Settle();
+  s.Type(kCtrlY + "z:\\typed\r");
+  s.Click(40, kFieldRow);  // would put the cursor on column 40 of the field
+  s.Pump(500);
+  EXPECT_EQ(e2e::Snapshot(home.Gset()), gset) << "the blind Enter stored nothing";
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  ASSERT_TRUE(WaitForFieldAtStart(s, "C:\\TBBS\\")) << s.Screen();
+  s.Settle();
+  EXPECT_FALSE(s.Contains(e2e::kExitQuestion)) << s.Screen();
+  EXPECT_TRUE(WaitForFieldAtStart(s, "C:\\TBBS\\")) << s.Screen();
+  // Now keys work as ever: a new path is stored and the program ends normally.
+  s.Type(kCtrlY + "d:\\new");
+  ASSERT_TRUE(s.WaitUntil([&] { return FieldText(s) == Padded("D:\\NEW"); })) << s.Screen();
+  AcceptAndEnd(s);
+  std::string stored = e2e::ReadBytes(home.Gset());
+  EXPECT_EQ(stored, dates.Pick(stored, [](DbfDate d) { return e2e::SettingsTable(d, "D:\\NEW\\"); }));
+}
+
+// Ctrl-Break and the signals still end the program while the notice stands.
+TEST(QuintaroAppE2E, CtrlBreakAndSignalsEndTheProgramWhileTheTerminalIsSmall) {
+  struct Way {
+    const char* what;
+    std::string keys;
+    int signal;
+  } ways[] = {{"Ctrl-\\", std::string(e2e::key::CtrlBreak), 0},
+              {"SIGINT", "", SIGINT},
+              {"SIGTERM", "", SIGTERM}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    Home home;
+    home.PrepareTables();
+    const e2e::FileSnapshot gset = e2e::Snapshot(home.Gset());
+    SessionOptions o = Quintaro(home);
+    o.cols = 60;
+    o.rows = 20;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText("this one is 60x20")) << s.Screen();
+    s.Settle();
+    s.Type(kCtrlY + "z:\\typed\r");
+    s.Pump(200);
+    if (!way.keys.empty()) s.Type(way.keys);
+    if (way.signal) s.Signal(way.signal);
+    EXPECT_EQ(s.WaitExit(), 255);
+    EXPECT_EQ(s.RestoreProblems(), "");
+    EXPECT_EQ(e2e::Snapshot(home.Gset()), gset);
+  }
 }
 
 // ---------------------------------------------------------------------------

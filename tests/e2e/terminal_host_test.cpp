@@ -198,19 +198,27 @@ TEST(TerminalHostE2E, ResizeRedrawsCentred) {
   EXPECT_EQ(s.WaitExit(), 0);
 }
 
-TEST(TerminalHostE2E, SmallTerminalShowsANoticeAndStillEndsCleanly) {
+// The notice says what the terminal needs and how to go on or end. Keys typed
+// while it stands are dropped (the screen they would act on is not shown); after a
+// resize the program goes on where it was.
+TEST(TerminalHostE2E, SmallTerminalShowsANoticeAndDropsKeysUntilResized) {
   PtySession s(Quintaro(60, 20));
   ASSERT_TRUE(s.WaitForText("QUINTARO needs an 80x25 terminal; this one is 60x20.")) << s.Screen();
+  EXPECT_EQ(s.Row(1), "Keys are ignored; Ctrl-\\ ends the program." + std::string(18, ' '));
   s.Resize(80, 25);
   EXPECT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   s.Resize(60, 20);
   EXPECT_TRUE(s.WaitForText("this one is 60x20"));
-  // Typed blind: the exit question and the closing screen come while it is small.
+  // Typed blind: nothing reaches the program, so no exit question is asked.
   s.Type("\r");
   s.Pump(300);
   s.Type("y");
   s.Pump(300);
-  s.Type("x");
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  EXPECT_FALSE(s.Contains(e2e::kExitQuestion)) << s.Screen();
+  ASSERT_TRUE(e2e::EndNormally(s)) << s.Screen();
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(s.RestoreProblems(), "");
 }

@@ -261,6 +261,8 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   r.Render(s.frame, again);
   EXPECT_EQ(again, "");  // the program goes on; nothing more is drawn
   EXPECT_EQ(pc::SmallTerminalNotice(20, 10, 25), "QUINTARO needs an 80");  // cut to the width
+  EXPECT_EQ(pc::SmallTerminalHint(60), "Keys are ignored; Ctrl-\\ ends the program.");
+  EXPECT_EQ(pc::SmallTerminalHint(20), "Keys are ignored; Ct");
 
   r.SetTerminalSize(80, 25);
   TerminalModel model(80, 25);
