@@ -10,6 +10,8 @@
 // at its next call, never inside the handler. The exceptions are the crash
 // signals and SIGTSTP, where the handler itself puts the terminal back (with
 // async-signal-safe calls only) because the program will not get another chance.
+// Every other signal whose default would end the process either ends it as
+// SIGTERM does or is ignored (see ForEachEndingSignal and kIgnoredSignals).
 #include "platform/terminal_host.h"
 
 #include <fcntl.h>
@@ -53,7 +55,10 @@ volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_sigint = 0, g_sigterm = 0, g_sigwinch = 0, g_continued = 0;
 TerminalHost* g_instance = nullptr;
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Faults of the program itself (SIGSYS: a system call a filter forbids, SIGTRAP: a
+// trap without a debugger to take it): the state may be broken, so no exit step
+// runs; the terminal is put back and the signal raised again for its core dump.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 
 // Waits up to this long at the end for the terminal's answer to the start-up
 // query, so that a late answer does not land in the shell's input.
@@ -108,9 +113,64 @@ void OnSignal(int sig) {
   int saved_errno = errno;
   if (sig == SIGINT) g_sigint = 1;
   else if (sig == SIGWINCH) g_sigwinch = 1;
-  else g_sigterm = 1;  // SIGTERM, SIGHUP
+  else g_sigterm = 1;  // SIGTERM, SIGHUP and the other ending signals
   Wake();
   errno = saved_errno;
+}
+
+// Signals whose default action would end the process with the terminal still
+// raw, and that come from outside rather than from a fault: each ends the
+// program as SIGTERM does, through the exit steps (tables closed) with exit code
+// 255. SIGQUIT is a request to quit, and Ctrl-\, the key that sends it from a
+// cooked terminal, is Ctrl-Break here; SIGXCPU leaves time before the hard limit;
+// SIGPWR asks for a quick, clean end. The program uses no timers, no user
+// signals and no signal-driven I/O, so SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1,
+// SIGUSR2, SIGIO, SIGSTKFLT and the real-time signals can only be someone's
+// request to end it.
+void ForEachEndingSignal(void (*fn)(int)) {
+  for (int sig : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGSTKFLT
+                  SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                  SIGPWR,
+#endif
+#ifdef SIGEMT
+                  SIGEMT,
+#endif
+                 })
+    fn(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) fn(sig);
+}
+
+// SIGPIPE is ignored: the program writes to no pipe of its own, and a write to a
+// file or terminal that cannot take it comes back as an error (EPIPE) that is
+// handled where it happens, like any other failed write.
+constexpr int kIgnoredSignals[] = {SIGPIPE};
+
+void InstallEndingHandlers() {
+  ForEachEndingSignal([](int sig) {
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    ::sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, nullptr);
+  });
+  struct sigaction ign {};
+  ign.sa_handler = SIG_IGN;
+  ::sigemptyset(&ign.sa_mask);
+  for (int sig : kIgnoredSignals) ::sigaction(sig, &ign, nullptr);
+}
+
+void RemoveEndingHandlers() {
+  // Back to the defaults. The ignored ones stay ignored: the process is about to
+  // end, and a last write to a closed terminal must not kill it before exit().
+  ForEachEndingSignal([](int sig) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+  });
 }
 
 void OnCrash(int sig) {
@@ -171,6 +231,7 @@ void InstallHandlers() {
   crash.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int sig : kCrashSignals) ::sigaction(sig, &crash, nullptr);
   InstallStopHandler();
+  InstallEndingHandlers();
 }
 
 void RemoveHandlers() {
@@ -179,6 +240,7 @@ void RemoveHandlers() {
   ::sigemptyset(&dfl.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP}) ::sigaction(sig, &dfl, nullptr);
   for (int sig : kCrashSignals) ::sigaction(sig, &dfl, nullptr);
+  RemoveEndingHandlers();
 }
 
 void SetBytes(char* dst, std::size_t cap, std::size_t& len, const std::string& s) {
@@ -229,6 +291,8 @@ TerminalHost::TerminalHost() {
   bool truecolor = colorterm && (std::strcmp(colorterm, "truecolor") == 0 ||
                                  std::strcmp(colorterm, "24bit") == 0);
   renderer_ = TerminalRenderer(truecolor ? ColorDepth::TrueColor : ColorDepth::Ansi16);
+  // The lone-Esc quiet time as curses programs take it.
+  decoder_.SetEscQuiet(TerminalKeyDecoder::EscQuietFrom(std::getenv("ESCDELAY")));
 
   int fds[2];
   if (::pipe(fds) == 0) {

@@ -309,8 +309,39 @@ void TerminalKeyDecoder::SetScreenOrigin(int col0, int row0, int rows) {
   rows_ = rows;
 }
 
+std::int64_t TerminalKeyDecoder::EscQuietFrom(const char* escdelay) {
+  if (!escdelay || !*escdelay) return kEscQuietMicros;
+  std::int64_t ms = 0;
+  for (const char* p = escdelay; *p; ++p) {
+    if (*p < '0' || *p > '9') return kEscQuietMicros;
+    ms = ms * 10 + (*p - '0');
+    if (ms > 10000) return kEscQuietMicros;
+  }
+  return ms * 1000;
+}
+
+bool TerminalKeyDecoder::SequenceBegun() const {
+  if (in_paste_) return true;  // a piece of the closing marker or of a character
+  std::string_view s = pending_;
+  if (s.empty()) return false;
+  if (static_cast<std::uint8_t>(s[0]) != kEsc) return true;  // a UTF-8 character begun
+  // ESC ESC [ ... is Alt with a sequence: judged by the sequence.
+  if (s.size() >= 3 && static_cast<std::uint8_t>(s[1]) == kEsc) s.remove_prefix(1);
+  if (s.size() < 2) return false;            // ESC alone: the Esc key or a start
+  if (s[1] == 'O') return true;              // SS3: its key is still to come
+  return s[1] == '[' && s.size() >= 3;       // ESC [ alone may be Alt-[
+}
+
+std::int64_t TerminalKeyDecoder::QuietNeeded() const {
+  // A begun sequence never waits less than a lone Esc, whatever ESCDELAY says.
+  if (!pending_.empty())
+    return SequenceBegun() ? std::max(kSequenceQuietMicros, esc_quiet_us_) : esc_quiet_us_;
+  return in_paste_ ? kPasteQuietMicros : -1;
+}
+
 std::int64_t TerminalKeyDecoder::Deadline() const {
-  return pending_.empty() ? -1 : last_byte_us_ + kEscQuietMicros;
+  std::int64_t quiet = QuietNeeded();
+  return quiet < 0 ? -1 : last_byte_us_ + quiet;
 }
 
 void TerminalKeyDecoder::Feed(std::string_view bytes, std::int64_t now_us,
@@ -318,14 +349,19 @@ void TerminalKeyDecoder::Feed(std::string_view bytes, std::int64_t now_us,
   if (bytes.empty()) return;
   // What waited has been quiet long enough on its own: settle it before the new
   // bytes join it.
-  if (!pending_.empty() && now_us - last_byte_us_ >= kEscQuietMicros) Run(now_us, true, out);
+  Expire(now_us, out);
   pending_.append(bytes);
   last_byte_us_ = now_us;
   Run(now_us, false, out);
 }
 
 void TerminalKeyDecoder::Expire(std::int64_t now_us, std::deque<InputItem>& out) {
-  if (!pending_.empty() && now_us - last_byte_us_ >= kEscQuietMicros) Run(now_us, true, out);
+  if (!pending_.empty() && now_us - last_byte_us_ >= QuietNeeded()) Run(now_us, true, out);
+  if (pending_.empty() && in_paste_ && now_us - last_byte_us_ >= kPasteQuietMicros) {
+    // A paste whose closing marker never came: the keyboard is the keyboard again.
+    in_paste_ = false;
+    paste_cr_ = false;
+  }
 }
 
 void TerminalKeyDecoder::Run(std::int64_t, bool forced, std::deque<InputItem>& out) {
@@ -591,6 +627,11 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodePaste(bool forced, std::size_
         return Step::Consumed;
       }
       if (!forced) return Step::NeedMore;
+      // The closing marker began and the link went quiet: taken as the end of
+      // the paste, not typed as text.
+      in_paste_ = false;
+      used = n;
+      return Step::Consumed;
     }
     used = 1;  // an ESC inside pasted text is not a key
     return Step::Consumed;

@@ -20,9 +20,28 @@ constexpr std::uint8_t kShiftFlag = 0x02, kCtrlFlag = 0x04, kAltFlag = 0x08;
 
 class TerminalKeyDecoder {
  public:
-  // How long a lone ESC must stand before it counts as the Esc key. Terminals send
-  // a sequence in one write; 20 ms also covers a sequence split by a slow link.
+  // How long a lone ESC (or ESC [, ESC ESC) must stand before it counts as the Esc
+  // key (or Alt with the key after it). Terminals send a sequence in one write, and
+  // a person does not type two keys 20 ms apart. `ESCDELAY` changes it.
   static constexpr std::int64_t kEscQuietMicros = 20000;
+  // How long a sequence that has begun past its introducer (a parameter after
+  // ESC [, ESC O with its key to come, a mouse report, a paste marker, a UTF-8
+  // character) waits for the rest. Nothing typed looks like that, so only a slow
+  // link (ssh, a busy multiplexer) makes such a piece stand alone: its pieces come
+  // tens, rarely a few hundred, milliseconds apart. 300 ms lets those through and
+  // is still shorter than a person takes to see a key did nothing and press
+  // another, so a sequence that truly breaks off costs only a short pause.
+  static constexpr std::int64_t kSequenceQuietMicros = 300000;
+  // How long a bracketed paste may go without a byte before it ends by itself.
+  // A terminal writes a paste in one burst, so a paste quiet this long has lost its
+  // closing marker; what comes after is read as keys again. 300 ms covers the
+  // stalls of a slow link and is about the time a person needs to see the paste
+  // land and press the next key.
+  static constexpr std::int64_t kPasteQuietMicros = 300000;
+  // The lone-Esc quiet time a value of `ESCDELAY` asks for (milliseconds, as curses
+  // reads it, 0 to 10000); the default for no value or one that is not a number.
+  static std::int64_t EscQuietFrom(const char* escdelay);
+  void SetEscQuiet(std::int64_t micros) { esc_quiet_us_ = micros; }
 
   // Decodes bytes read at time now_us; complete items are appended to out.
   void Feed(std::string_view bytes, std::int64_t now_us, std::deque<InputItem>& out);
@@ -56,11 +75,16 @@ class TerminalKeyDecoder {
   Step DecodeSs3(std::size_t start, bool forced, std::size_t& used, std::uint8_t extra_mods,
                  std::deque<InputItem>& out);
   Step DecodePaste(bool forced, std::size_t& used, std::deque<InputItem>& out);
+  // The quiet time what now waits needs before it is settled; -1 when nothing waits.
+  std::int64_t QuietNeeded() const;
+  // The bytes waiting are a sequence begun past its introducer.
+  bool SequenceBegun() const;
   void Mouse(int button_code, int col, int row, bool release, std::deque<InputItem>& out);
 
   std::string pending_;
   std::string_view view_;  // the bytes still to decode in this run
   std::int64_t last_byte_us_ = 0;
+  std::int64_t esc_quiet_us_ = kEscQuietMicros;
   bool in_paste_ = false;
   bool paste_cr_ = false;  // the last pasted character was CR: a following LF is the same line end
   bool unambiguous_ = false;

@@ -335,4 +335,112 @@ TEST(ReliabilityE2E, CrashSignalsFromOutsideRestoreTheTerminal) {
   }
 }
 
+// Every other signal whose default would end the process, sent at the
+// configuration screen with the settings table open. Each either ends the
+// program through the exit steps (exit code 255, the table closed unchanged),
+// is ignored (the program goes on and ends normally), or is a fault (the terminal
+// put back, the signal raised again). In every case the terminal comes back.
+TEST(ReliabilityE2E, EveryEndingSignalAtTheConfigurationScreen) {
+  enum class Outcome { Ends255, Ignored, Crash };
+  struct Case {
+    const char* name;
+    int sig;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"SIGQUIT", SIGQUIT, Outcome::Ends255},     {"SIGUSR1", SIGUSR1, Outcome::Ends255},
+      {"SIGUSR2", SIGUSR2, Outcome::Ends255},     {"SIGPIPE", SIGPIPE, Outcome::Ignored},
+      {"SIGALRM", SIGALRM, Outcome::Ends255},     {"SIGXCPU", SIGXCPU, Outcome::Ends255},
+      {"SIGVTALRM", SIGVTALRM, Outcome::Ends255}, {"SIGPROF", SIGPROF, Outcome::Ends255},
+      {"SIGSYS", SIGSYS, Outcome::Crash},         {"SIGTRAP", SIGTRAP, Outcome::Crash},
+      {"SIGSTKFLT", SIGSTKFLT, Outcome::Ends255}, {"SIGPWR", SIGPWR, Outcome::Ends255},
+      {"SIGIO", SIGIO, Outcome::Ends255},         {"SIGRTMIN", SIGRTMIN, Outcome::Ends255},
+      {"SIGRTMAX", SIGRTMAX, Outcome::Ends255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home home;  // with its tables, so that no creation boxes come first
+    WriteBytes(home.File("CTL/_VER.DBF"), VersionTable());
+    WriteBytes(home.File("CTL/_GSET.DBF"), SettingsTable("C:\\TBBS\\"));
+    PtySession s(Quintaro(home));
+    ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+    const Bytes before = ReadBytes(home.File("CTL/_GSET.DBF"));
+    s.Settle();
+    s.Signal(c.sig);
+    switch (c.outcome) {
+      case Outcome::Ends255:
+        EXPECT_EQ(s.WaitExit(), 255);
+        break;
+      case Outcome::Crash:
+        EXPECT_EQ(s.WaitExit(), 128 + c.sig);
+        break;
+      case Outcome::Ignored:
+        s.Pump(200);
+        ASSERT_TRUE(s.running());
+        EXPECT_TRUE(e2e::EndNormally(s)) << s.Screen();
+        EXPECT_EQ(s.WaitExit(), 0);
+        break;
+    }
+    EXPECT_EQ(s.RestoreProblems(), "");
+    if (c.outcome == Outcome::Ends255) {
+      EXPECT_EQ(ReadBytes(home.File("CTL/_GSET.DBF")), before);
+    }
+  }
+}
+
+// ---- input over a slow link ----------------------------------------------------
+
+constexpr int kFieldCol = 29, kFieldRow = 12;
+
+// A paste whose closing marker never comes: after a short quiet time the
+// keyboard is the keyboard again. The cursor key moves the cursor (it is not
+// typed as "[D"), and Ctrl-\ is Ctrl-Break.
+TEST(ReliabilityE2E, AnUnterminatedPasteGivesTheKeyboardBack) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  const Bytes before = ReadBytes(home.File("CTL/_GSET.DBF"));
+  s.Type("\x19");  // Ctrl-Y empties the field
+  s.Type("\x1b[200~c:\\abc");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.PcText(kFieldCol, kFieldRow, 8) == "C:\\ABC  "; })) << s.Screen();
+  s.Pump(600);  // quiet for longer than a paste may be
+  s.Type(e2e::key::Left);
+  s.Type("x");
+  EXPECT_TRUE(s.WaitUntil([&] { return s.PcText(kFieldCol, kFieldRow, 8) == "C:\\ABX  "; })) << s.Row(s.origin_row() + 11);
+  s.Type(e2e::key::CtrlBreak);
+  EXPECT_EQ(s.WaitExit(), 255) << s.Screen();
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(ReadBytes(home.File("CTL/_GSET.DBF")), before);
+}
+
+// The bytes of a paste and of cursor keys arriving in pieces 50 ms apart, as over
+// a slow ssh link: each sequence is put together again, nothing is typed as text.
+TEST(ReliabilityE2E, APasteAndACursorKeyInPiecesArriveIntact) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  s.Type("\x19");
+  const char* pieces[] = {"\x1b[20", "0~d:\\pasted\x1b[20", "1~",  // the paste
+                          "\x1bO", "D",                              // Left, SS3 form
+                          "\x1b[1", ";2", "D",                       // Shift-Left
+                          "x"};
+  for (const char* piece : pieces) {
+    s.Type(piece);
+    s.Pump(50);
+  }
+  EXPECT_TRUE(s.WaitUntil([&] { return s.PcText(kFieldCol, kFieldRow, 11) == "D:\\PASTXD  "; }))
+      << s.Row(s.origin_row() + 11);
+  s.Type(e2e::key::Enter);
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  s.Type("y");
+  ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt));
+  s.Type("x");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  std::string expected = "D:\\PASTXD\\";
+  expected.resize(45, ' ');
+  EXPECT_EQ(StoredPath(home), expected);
+}
+
 }  // namespace

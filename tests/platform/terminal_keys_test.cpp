@@ -341,3 +341,130 @@ TEST(TerminalKeys, EndlessParametersAreDroppedNotSummed) {
     EXPECT_EQ(d.Deadline(), -1) << intro;
   }
 }
+
+namespace {
+
+constexpr std::uint32_t kMouseItem = 0x20000;  // stands for a mouse report in the tables
+
+std::vector<std::uint32_t> Items(const std::deque<pc::InputItem>& out) {
+  std::vector<std::uint32_t> items;
+  for (const pc::InputItem& item : out) {
+    if (item.kind == pc::InputItem::Kind::Break) items.push_back(kBreak);
+    else if (item.kind == pc::InputItem::Kind::Mouse) items.push_back(kMouseItem);
+    else items.push_back(item.key);
+  }
+  return items;
+}
+
+struct Piece {
+  std::int64_t at_us;
+  std::string bytes;
+};
+
+struct SlowCase {
+  const char* what;
+  std::vector<Piece> pieces;
+  std::vector<std::uint32_t> items;
+};
+
+// Pieces as a slow link delivers them, the host asking the decoder to settle
+// whatever is due just before each read, and at the end a second later.
+std::vector<std::uint32_t> DecodePieces(const std::vector<Piece>& pieces,
+                                        std::int64_t esc_quiet_us = -1) {
+  pc::TerminalKeyDecoder d;
+  if (esc_quiet_us >= 0) d.SetEscQuiet(esc_quiet_us);
+  std::deque<pc::InputItem> out;
+  for (const Piece& p : pieces) {
+    d.Expire(p.at_us - 1, out);
+    d.Feed(p.bytes, p.at_us, out);
+  }
+  d.Expire(pieces.back().at_us + 1000000, out);
+  return Items(out);
+}
+
+// Once a sequence has begun past its introducer, its pieces may come far apart;
+// a lone ESC (and ESC [, which Alt-[ sends) still counts after 20 ms.
+TEST(TerminalKeys, BegunSequencesWaitForTheirRestOverASlowLink) {
+  const SlowCase cases[] = {
+      {"paste opened in two pieces",
+       {{0, "\x1b[20"}, {30000, "0~d:\\x\x1b[201~"}},
+       {0x2064, 0x273A, 0x2B5C, 0x2D78}},
+      {"closing marker in pieces", {{0, "\x1b[200~d\x1b[2"}, {50000, "01"}, {100000, "~x"}}, {0x2064, 0x2D78}},
+      {"SS3 cursor key with its key to come", {{0, "\x1bO"}, {100000, "A"}}, {pc::Up}},
+      {"Ctrl-Left in three pieces", {{0, "\x1b[1"}, {50000, ";5"}, {100000, "D"}}, {pc::CtrlLeft}},
+      {"F5 with the tilde late", {{0, "\x1b[15"}, {250000, "~"}}, {pc::F5}},
+      {"mouse report in pieces", {{0, "\x1b[<0;5"}, {50000, ";6"}, {100000, "M"}}, {kMouseItem}},
+      {"X10 mouse report in pieces", {{0, "\x1b[M"}, {50000, " +"}, {100000, "#"}}, {kMouseItem}},
+      {"a character of two bytes", {{0, "\xC3"}, {100000, "\xA4"}}, {0x0084}},
+      {"rxvt Alt with a cursor key", {{0, "\x1b\x1b[1"}, {100000, ";5A"}}, {0x9800}},
+      // The fast cases stay fast.
+      {"Esc, then typed keys", {{0, "\x1b"}, {50000, "[A"}}, {pc::Esc, 0x1A5B, 0x1E41}},
+      {"Alt-[, then a typed key", {{0, "\x1b["}, {50000, "A"}}, {0x1A00, 0x1E41}},
+      // The long wait has an end: what follows a broken sequence is typed again.
+      {"a sequence broken off", {{0, "\x1b[1"}, {400000, ";5D"}}, {0x273B, 0x0635, 0x2044}},
+  };
+  for (const SlowCase& c : cases) EXPECT_EQ(DecodePieces(c.pieces), c.items) << c.what;
+}
+
+TEST(TerminalKeys, BegunSequenceDeadlineIsLaterThanTheLoneEscs) {
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b", 0, out);
+  const std::int64_t lone = d.Deadline();
+  d.Feed("[2", 1000, out);
+  const std::int64_t begun = d.Deadline();
+  EXPECT_EQ(lone, 20000);
+  EXPECT_EQ(begun, 1000 + 300000);
+  EXPECT_EQ(pc::TerminalKeyDecoder::kSequenceQuietMicros, 300000);
+  EXPECT_TRUE(out.empty());
+}
+
+// A paste whose closing marker never comes ends after 300 ms without a byte:
+// cursor keys and Ctrl-\ are keys again. Pieces closer together stay pasted text.
+TEST(TerminalKeys, UnterminatedPasteEndsWhenQuiet) {
+  const SlowCase cases[] = {
+      {"keys after the quiet time", {{0, "\x1b[200~ab"}, {400000, "\x1b[A\x1c"}}, {0x1E61, 0x3062, pc::Up, kBreak}},
+      {"keys within it are pasted text", {{0, "\x1b[200~a"}, {250000, "\x1b[A\x1c"}}, {0x1E61, 0x1A5B, 0x1E41}},
+      {"a closing marker cut off ends the paste",
+       {{0, "\x1b[200~a\x1b[20"}, {400000, "\x1b[B"}}, {0x1E61, pc::Down}},
+      {"a closed paste needs no quiet time", {{0, "\x1b[200~a\x1b[201~"}, {1000, "\x1b[A"}}, {0x1E61, pc::Up}},
+  };
+  for (const SlowCase& c : cases) EXPECT_EQ(DecodePieces(c.pieces), c.items) << c.what;
+
+  // The host learns from the deadline when to come back, and ends the paste then.
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b[200~x", 5000, out);
+  EXPECT_TRUE(d.in_paste());
+  EXPECT_EQ(d.Deadline(), 5000 + 300000);
+  d.Expire(d.Deadline() - 1, out);
+  EXPECT_TRUE(d.in_paste());
+  d.Expire(d.Deadline(), out);
+  EXPECT_FALSE(d.in_paste());
+  EXPECT_EQ(d.Deadline(), -1);
+  EXPECT_EQ(Items(out), (std::vector<std::uint32_t>{0x2D78}));
+}
+
+TEST(TerminalKeys, EscDelayAsCursesReadsIt) {
+  const std::pair<const char*, std::int64_t> values[] = {
+      {nullptr, 20000}, {"", 20000},   {"0", 0},          {"5", 5000},   {"100", 100000},
+      {"1000", 1000000}, {"10000", 10000000}, {"10001", 20000}, {"-5", 20000}, {"25ms", 20000},
+      {"abc", 20000},   {" 50", 20000}, {"99999999999999999999", 20000},
+  };
+  for (const auto& [value, micros] : values)
+    EXPECT_EQ(pc::TerminalKeyDecoder::EscQuietFrom(value), micros) << (value ? value : "(unset)");
+}
+
+TEST(TerminalKeys, EscDelaySetsTheLoneEscTime) {
+  // ESCDELAY=100: ESC and x 50 ms apart are Alt-x; 150 ms apart, Esc and x.
+  EXPECT_EQ(DecodePieces({{0, "\x1b"}, {50000, "x"}}, 100000), (std::vector<std::uint32_t>{0x2D00}));
+  EXPECT_EQ(DecodePieces({{0, "\x1b"}, {150000, "x"}}, 100000),
+            (std::vector<std::uint32_t>{pc::Esc, 0x2D78}));
+  // ESCDELAY=0: a lone ESC is the Esc key at once.
+  EXPECT_EQ(DecodePieces({{0, "\x1b"}, {1, "x"}}, 0), (std::vector<std::uint32_t>{pc::Esc, 0x2D78}));
+  // ESCDELAY=1000: a begun sequence waits at least as long as a lone Esc.
+  EXPECT_EQ(DecodePieces({{0, "\x1b[1"}, {500000, ";5D"}}, 1000000),
+            (std::vector<std::uint32_t>{pc::CtrlLeft}));
+}
+
+}  // namespace
