@@ -9,7 +9,7 @@ namespace pc::faults {
 
 enum class DosCall : std::uint8_t {
   Open, Create, Read, Write, Seek, Close, Duplicate, Commit, FindFirst, GetAttributes,
-  MakeDir, CountryCode, Delete,
+  MakeDir, CountryCode, Delete, Rename,
 };
 
 // The call fails with error after `skip` successful calls, `times` times in a row.

@@ -171,6 +171,7 @@ void InstallHandlers() {
   crash.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int sig : kCrashSignals) ::sigaction(sig, &crash, nullptr);
   InstallStopHandler();
+  ::signal(SIGXFSZ, SIG_IGN);  // a file at its size limit: the write comes back short
 }
 
 void RemoveHandlers() {

@@ -49,6 +49,7 @@ TEST_F(DosFaults, EachArmedCallFailsWithTheGivenError) {
       {DosCall::CountryCode, "country",
        [](pc::DosHandle) { std::uint16_t c; return pc::DosCountryCode(c); }},
       {DosCall::Delete, "delete", [](pc::DosHandle) { return pc::DosDelete("F.DAT"); }},
+      {DosCall::Rename, "rename", [](pc::DosHandle) { return pc::DosRename("F.DAT", "H.DAT"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,6 +63,7 @@ TEST_F(DosFaults, EachArmedCallFailsWithTheGivenError) {
   // The failed create and make-dir made nothing.
   EXPECT_FALSE(HostHas("G.DAT"));
   EXPECT_FALSE(HostHas("NEWDIR"));
+  EXPECT_FALSE(HostHas("H.DAT"));  // nor did the failed rename move anything
   EXPECT_EQ(Get("F.DAT"), "0123456789");
 }
 
