@@ -124,7 +124,10 @@ void BuildTable(std::string_view final_name, std::string_view temp, void (*creat
   pc::DosDelete(temp);  // left by a run that ended during creation
   create();
   if (rezor::ErrorNumber == 0) fill();
-  const std::string where = "Error writing " + std::string(final_name) + ". [EnsureControlTables]";
+  // Committing and naming the table are part of making it: a failure there reads
+  // as the same failure of CreateDbf on the final name would (a directory of that
+  // name: 5).
+  const std::string where = "Error writing " + std::string(final_name) + ". [CreateDbf]";
   if (rezor::ErrorNumber == 0) {
     if (const std::uint16_t e = CommitTable(temp)) rezor::RaiseError(e, where);
   }

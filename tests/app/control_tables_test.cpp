@@ -208,9 +208,9 @@ TEST_F(ControlTablesTest, AFailureDuringCreationNamesTheFinalTableAndLeavesNothi
        [] { pc::faults::Arm(DosCall::Write, pc::kDosWriteFault, 11); }, 29,
        "File:  C:\\CTL\\_GSET.DBF [CloseDbf(C:\\CTL\\_GSET.DBF)]", {"_VER.DBF"}},
       {"the commit", [] { pc::faults::Arm(DosCall::Commit, pc::kDosWriteFault); }, 29,
-       "Error writing CTL\\_VER.DBF. [EnsureControlTables]", {}},
+       "Error writing CTL\\_VER.DBF. [CreateDbf]", {}},
       {"the rename", [] { pc::faults::Arm(DosCall::Rename, pc::kDosAccessDenied, 1); }, 5,
-       "Error writing CTL\\_GSET.DBF. [EnsureControlTables]", {"_VER.DBF"}},
+       "Error writing CTL\\_GSET.DBF. [CreateDbf]", {"_VER.DBF"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
