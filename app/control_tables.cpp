@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "errors/errors.h"
 #include "platform/dos.h"
 #include "platform/text_layer.h"
 #include "screen/boxes.h"
@@ -41,8 +42,15 @@ bool FileExists(std::string_view name) {
   pc::DosFindData found;
   constexpr std::uint16_t kFiles =
       pc::kAttrReadOnly | pc::kAttrHidden | pc::kAttrSystem | pc::kAttrArchive;
-  return pc::DosFindFirst(name, kFiles, found) == 0 &&
-         !(found.attributes & (pc::kAttrDirectory | pc::kAttrVolume));
+  const std::uint16_t e = pc::DosFindFirst(name, kFiles, found);
+  if (e == 0) return !(found.attributes & (pc::kAttrDirectory | pc::kAttrVolume));
+  // Only DOS's word that there is no such entry makes a table missing. A search
+  // that failed otherwise proves nothing, and taking it for "missing" would make a
+  // new table over one that exists.
+  if (e != pc::kDosFileNotFound && e != pc::kDosPathNotFound && e != pc::kDosNoMoreFiles) {
+    rezor::RaiseError(e, std::string(name) + " [FileExists]");
+  }
+  return false;
 }
 
 bool DirExists(std::string_view path) {
@@ -64,14 +72,99 @@ void AddField(std::string_view name, char type, std::uint8_t width, std::uint8_t
 void CreateVersionTable() {
   ClearFieldList();
   AddField("NUM", 'N', 5, 2);
-  rezor::CreateDbf(g_control, kVersionTable, static_cast<std::uint8_t>(FieldCount), &FieldList[1]);
+  rezor::CreateDbf(g_control, kVersionTemp, static_cast<std::uint8_t>(FieldCount), &FieldList[1]);
 }
 
 void CreateSettingsTable() {
   ClearFieldList();
   AddField("ULOGPATH", 'C', 45, 0);
-  rezor::CreateDbf(g_control, kSettingsTable, static_cast<std::uint8_t>(FieldCount), &FieldList[1]);
+  rezor::CreateDbf(g_control, kSettingsTemp, static_cast<std::uint8_t>(FieldCount), &FieldList[1]);
 }
+
+namespace {
+
+// The file part of a DOS name: what follows the last "\".
+std::string_view FilePart(std::string_view name) {
+  const std::size_t slash = name.rfind('\\');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+// The table's temporary name in a location text becomes its final name: the
+// operator knows only the final one, and the temporary file is gone by the halt.
+std::string WithFinalName(std::string where, std::string_view temp, std::string_view final_name) {
+  const std::string_view from = FilePart(temp), to = FilePart(final_name);
+  for (std::size_t at = where.find(from); at != std::string::npos; at = where.find(from, at + to.size())) {
+    where.replace(at, from.size(), to);
+  }
+  return where;
+}
+
+// Forces the finished table's bytes to the disk before it gets its name, so that
+// after a power cut the name never stands for a table whose bytes were lost.
+std::uint16_t CommitTable(std::string_view name) {
+  pc::DosHandle file = 0;
+  if (const std::uint16_t e = pc::DosOpen(name, pc::kOpenRead, file)) return e;
+  const std::uint16_t committed = pc::DosCommit(file);
+  const std::uint16_t closed = pc::DosClose(file);
+  return committed != 0 ? committed : closed;
+}
+
+// Builds a control table under its temporary name (create, then fill: open,
+// first record, close) and gives it its final name only when it is complete,
+// closed and on the disk. A run ended at any point before leaves at most the
+// temporary file, which the next run deletes before it builds again; the final
+// name never stands for a table without its record. Failures are collected with
+// halting held back and reported as one halt naming the final table, after the
+// half-built one is closed (so that the end of the program does not report it
+// again) and deleted.
+void BuildTable(std::string_view final_name, std::string_view temp, void (*create)(),
+                void (*fill)()) {
+  const bool halt = rezor::HaltOnError;
+  rezor::HaltOnError = false;
+  pc::DosDelete(temp);  // left by a run that ended during creation
+  create();
+  if (rezor::ErrorNumber == 0) fill();
+  // Committing and naming the table are part of making it: a failure there reads
+  // as the same failure of CreateDbf on the final name would (a directory of that
+  // name: 5).
+  const std::string where = "Error writing " + std::string(final_name) + ". [CreateDbf]";
+  if (rezor::ErrorNumber == 0) {
+    if (const std::uint16_t e = CommitTable(temp)) rezor::RaiseError(e, where);
+  }
+  if (rezor::ErrorNumber == 0) {
+    if (const std::uint16_t e = pc::DosRename(temp, final_name)) rezor::RaiseError(e, where);
+  }
+  if (rezor::ErrorNumber != 0) {
+    const std::uint16_t number = rezor::ErrorNumber;
+    const std::string text = WithFinalName(rezor::ErrorWhere, temp, final_name);
+    rezor::USE("", nullptr, 0);
+    pc::DosDelete(temp);
+    rezor::HaltOnError = halt;
+    rezor::RaiseError(number, text);
+    return;
+  }
+  rezor::HaltOnError = halt;
+}
+
+void FillVersionTable() {
+  rezor::USE(kVersionTemp, &VersionRecord, sizeof VersionRecord);
+  if (rezor::ErrorNumber != 0) return;
+  VersionRecord.NUM = 1.0;
+  rezor::Append();
+  if (rezor::ErrorNumber != 0) return;
+  rezor::USE("", &VersionRecord, sizeof VersionRecord);
+}
+
+void FillSettingsTable() {
+  rezor::USE(kSettingsTemp, &SettingsRecord, sizeof SettingsRecord);
+  if (rezor::ErrorNumber != 0) return;
+  SettingsRecord.ULOGPATH = kDefaultPath;
+  rezor::Append();
+  if (rezor::ErrorNumber != 0) return;
+  rezor::USE("", &SettingsRecord, sizeof SettingsRecord);
+}
+
+}  // namespace
 
 void EnsureControlDirectory() {
   if (DirExists(ControlDir)) return;
@@ -81,22 +174,18 @@ void EnsureControlDirectory() {
 }
 
 void EnsureControlTables() {
-  if (!FileExists(kVersionTable)) {
+  rezor::ErrorNumber = 0;
+  if (!FileExists(kVersionTable) && rezor::ErrorNumber == 0) {
     Announce("Creating _VER.DBF...");
-    CreateVersionTable();
-    rezor::USE(kVersionTable, &VersionRecord, sizeof VersionRecord);
-    VersionRecord.NUM = 1.0;
-    rezor::Append();
-    rezor::USE("", &VersionRecord, sizeof VersionRecord);
+    BuildTable(kVersionTable, kVersionTemp, CreateVersionTable, FillVersionTable);
+    if (rezor::ErrorNumber != 0) return;
     pc::Delay(kPauseMs);
   }
-  if (!FileExists(kSettingsTable)) {
+  if (rezor::ErrorNumber != 0) return;
+  if (!FileExists(kSettingsTable) && rezor::ErrorNumber == 0) {
     Announce("Creating _GSET.DBF...");
-    CreateSettingsTable();
-    rezor::USE(kSettingsTable, &SettingsRecord, sizeof SettingsRecord);
-    SettingsRecord.ULOGPATH = kDefaultPath;
-    rezor::Append();
-    rezor::USE("", &SettingsRecord, sizeof SettingsRecord);
+    BuildTable(kSettingsTable, kSettingsTemp, CreateSettingsTable, FillSettingsTable);
+    if (rezor::ErrorNumber != 0) return;
     pc::Delay(kPauseMs);
   }
 }

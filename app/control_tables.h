@@ -31,16 +31,24 @@ constexpr std::string_view ControlDir = "CTL\\";
 constexpr std::string_view kVersionTable = "CTL\\_VER.DBF";
 constexpr std::string_view kSettingsTable = "CTL\\_GSET.DBF";
 constexpr std::string_view kDefaultPath = "C:\\TBBS\\";
+// Where each table is built before it takes its name: an extension no table,
+// memo file or other file of this program has.
+constexpr std::string_view kVersionTemp = "CTL\\_VER.TMP";
+constexpr std::string_view kSettingsTemp = "CTL\\_GSET.TMP";
 
 // The field-definition list that table creation takes: 128 entries, counted from 1.
 constexpr int kFieldListSize = 128;
 extern std::array<rezor::FieldDef, kFieldListSize + 1> FieldList;
 extern int FieldCount;
 
+// False only when DOS says there is no such file (2, 3, 18); any other failure of
+// the search is raised as that DOS error.
 bool FileExists(std::string_view name);
 bool DirExists(std::string_view path);  // path ends in "\"
 void MakeDir(std::string_view path);    // a failure is not reported
 void AddField(std::string_view name, char type, std::uint8_t width, std::uint8_t decimals);
+// Build the table under its temporary name; EnsureControlTables fills it and
+// gives it its final name.
 void CreateVersionTable();
 void CreateSettingsTable();
 void EnsureControlDirectory();

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>  // renameat2
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -628,20 +629,32 @@ std::uint16_t DosFindFirst(std::string_view pattern, std::uint16_t attributes,
     dir_path.push_back(dir.host_name);
   }
 
-  const int list_fd = ::openat(dir_fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (list_fd < 0) return dosname::DosErrorOf(errno, Op::Name);
-  DIR* d = ::fdopendir(list_fd);
-  if (!d) {
-    ::close(list_fd);
-    return dosname::DosErrorOf(errno, Op::Name);
-  }
   std::vector<std::string> names;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view n = e->d_name;
-    if (n == "." || n == "..") continue;
-    if (dosname::WildcardMatch(want, n)) names.emplace_back(n);
+  const int list_fd = ::openat(dir_fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (list_fd < 0) {
+    // A directory we may search but not list: a name without wildcards is found
+    // by its exact spelling, as every other service finds it there; a pattern
+    // cannot be matched against entries we may not read.
+    if (errno != EACCES || dosname::HasWildcards(want)) return dosname::DosErrorOf(errno, Op::Name);
+    struct stat st {};
+    if (::fstatat(dir_fd.get(), want.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      names.push_back(want);
+    } else if (errno != ENOENT) {
+      return dosname::DosErrorOf(errno, Op::Name);
+    }
+  } else {
+    DIR* d = ::fdopendir(list_fd);
+    if (!d) {
+      ::close(list_fd);
+      return dosname::DosErrorOf(errno, Op::Name);
+    }
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view n = e->d_name;
+      if (n == "." || n == "..") continue;
+      if (dosname::WildcardMatch(want, n)) names.emplace_back(n);
+    }
+    ::closedir(d);
   }
-  ::closedir(d);
   // The exact spelling first, then byte order: the host's directory order is
   // arbitrary, and a test must see the same entry every time.
   std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
@@ -650,9 +663,15 @@ std::uint16_t DosFindFirst(std::string_view pattern, std::uint16_t attributes,
   });
 
   const std::uint16_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
+  // An entry that matched but could not be looked at (a directory we may list but
+  // not search) is no proof that nothing is there.
+  std::uint16_t unreadable = 0;
   for (const std::string& n : names) {
     struct stat st {};
-    if (::fstatat(dir_fd.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(dir_fd.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT && unreadable == 0) unreadable = dosname::DosErrorOf(errno, Op::Name);
+      continue;
+    }
     if (S_ISLNK(st.st_mode)) {
       std::deque<Step> steps;
       for (const std::string& p : dir_path) steps.push_back(Step{p, true});
@@ -671,7 +690,7 @@ std::uint16_t DosFindFirst(std::string_view pattern, std::uint16_t attributes,
     found.name = n;
     return kDosOk;
   }
-  return kDosNoMoreFiles;
+  return unreadable != 0 ? unreadable : std::uint16_t{kDosNoMoreFiles};
 }
 
 std::uint16_t DosGetAttributes(std::string_view name, std::uint16_t& attributes) {
@@ -705,6 +724,30 @@ std::uint16_t DosDelete(std::string_view name) {
     return dosname::DosErrorOf(errno, Op::Name);
   }
   ++g_write_generation;  // a buffer of the deleted file must not be read again
+  return kDosOk;
+}
+
+std::uint16_t DosRename(std::string_view old_name, std::string_view new_name) {
+  if (const std::uint16_t e = faults::Check(DosCall::Rename)) return e;
+  Found from;
+  if (const std::uint16_t e = Resolve(old_name, from, kDosFileNotFound)) return e;
+  if (!from.exists) return kDosFileNotFound;
+  if (from.is_root || !S_ISREG(from.st.st_mode)) return kDosAccessDenied;
+  if (dosname::Parse(new_name).drive != 'C') return kDosNotSameDevice;
+  Found to;
+  if (const std::uint16_t e = Resolve(new_name, to, kDosPathNotFound)) return e;
+  // DOS never replaces: an existing entry of the new name, in any case, is 5.
+  if (to.exists || to.is_root) return kDosAccessDenied;
+  int r = ::renameat2(from.dir.get(), from.host_name.c_str(), to.dir.get(),
+                      to.host_name.c_str(), RENAME_NOREPLACE);
+  if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    // A file system without the no-replace rename: the look-up above is the check.
+    r = ::renameat(from.dir.get(), from.host_name.c_str(), to.dir.get(), to.host_name.c_str());
+  }
+  if (r != 0) {
+    if (errno == EXDEV) return kDosNotSameDevice;
+    return dosname::DosErrorOf(errno, Op::Name);
+  }
   return kDosOk;
 }
 

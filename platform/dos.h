@@ -24,6 +24,7 @@ enum DosError : std::uint16_t {
   kDosInvalidHandle = 6,
   kDosInvalidAccess = 12,   // open mode other than read, write, read/write
   kDosInvalidDrive = 15,
+  kDosNotSameDevice = 17,   // a rename to another drive or host file system
   kDosNoMoreFiles = 18,
   kDosWriteProtected = 19,  // read-only file system
   kDosSeekError = 25,       // a seek before the start or past 4 GiB
@@ -76,6 +77,11 @@ std::uint16_t DosGetAttributes(std::string_view name, std::uint16_t& attributes)
 std::uint16_t DosMakeDir(std::string_view name);
 // Delete a file (function 41h): 2 when there is none, 5 for a directory.
 std::uint16_t DosDelete(std::string_view name);
+// Rename a file (function 56h), also into another directory of the drive: 2 when
+// the old name is no file, 5 when it is a directory or the new name exists (DOS
+// never replaces), 17 for another drive. The new last component is used exactly
+// as passed, as DosCreate uses it.
+std::uint16_t DosRename(std::string_view old_name, std::string_view new_name);
 
 std::uint8_t DosCurrentDrive();  // 0 = A:, so 2 = C:
 // Current directory of a drive (0 = default, 3 = C:) without drive and leading "\".

@@ -15,7 +15,7 @@ struct Arming {
   int times = 0;            // failures still to give
 };
 
-constexpr std::size_t kCalls = static_cast<std::size_t>(DosCall::Delete) + 1;
+constexpr std::size_t kCalls = static_cast<std::size_t>(DosCall::Rename) + 1;
 std::array<Arming, kCalls> g_armed{};
 
 struct ShortWrite {
@@ -24,6 +24,12 @@ struct ShortWrite {
   int skip = 0;
 };
 ShortWrite g_short{};
+
+struct Kill {
+  bool armed = false;
+  int skip = 0;
+};
+std::array<Kill, kCalls> g_kill{};
 
 }  // namespace
 
@@ -41,12 +47,26 @@ void ArmShortWrite(std::uint16_t max_bytes, int skip) {
   g_short.skip = skip < 0 ? 0 : skip;
 }
 
+void ArmKill(DosCall call, int skip) {
+  g_kill[static_cast<std::size_t>(call)] = Kill{true, skip < 0 ? 0 : skip};
+}
+
 void DisarmAll() {
   g_armed.fill(Arming{});
+  g_kill.fill(Kill{});
   g_short = ShortWrite{};
 }
 
 std::uint16_t Check(DosCall call) {
+  Kill& k = g_kill[static_cast<std::size_t>(call)];
+  if (k.armed) {
+    if (k.skip > 0) {
+      --k.skip;
+    } else {
+      k = Kill{};
+      throw Killed{};
+    }
+  }
   Arming& a = g_armed[static_cast<std::size_t>(call)];
   if (a.error == 0) return 0;
   if (a.skip > 0) {

@@ -232,6 +232,7 @@ void InstallHandlers() {
   for (int sig : kCrashSignals) ::sigaction(sig, &crash, nullptr);
   InstallStopHandler();
   InstallEndingHandlers();
+  ::signal(SIGXFSZ, SIG_IGN);  // a file at its size limit: the write comes back short
 }
 
 void RemoveHandlers() {

@@ -5,6 +5,11 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include <filesystem>
+
+#include "app/startup.h"
+#include "errors/errors.h"
+#include "platform/faults.h"
 #include "screen/text_output.h"
 #include "screen/video.h"
 #include "tests/support/machine_test.h"
@@ -31,6 +36,33 @@ class ControlTablesTest : public testing_support::StartedTest {
     quintaro::EnsureControlDirectory();
     quintaro::EnsureControlTables();
   }
+  // A new start of the program on the same disk.
+  void Restart() {
+    PowerOnAgain(false);
+    quintaro::StartLayers();
+    quintaro::ControlTablesReset();
+  }
+  std::vector<std::string> CtlEntries() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(HostPath("CTL"), ec))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // What is wrong with the file as one of the default tables with its one record
+  // (empty: nothing); the date bytes 1-3 are the day's.
+  std::string NotADefaultTable(const std::string& relative, const std::string& record) const {
+    const std::string b = Bytes(relative);
+    const std::size_t size = 65 + record.size() + 1;
+    if (b.size() != size) return relative + " has " + std::to_string(b.size()) + " bytes";
+    if (b[0] != '\x03' || b.substr(4, 4) != std::string("\x01\0\0\0", 4) || b[8] != 65 ||
+        b[64] != '\x0D' || b.substr(65, record.size()) != record || b.back() != '\x1A')
+      return relative + " is not the default table";
+    return "";
+  }
+  const std::string kVersionRecord = "  1.00";
+  const std::string kSettingsRecord = " C:\\TBBS\\" + std::string(37, ' ');
 };
 
 TEST_F(ControlTablesTest, FirstRunCreatesTheDirectoryAndBothTables) {
@@ -99,6 +131,146 @@ TEST_F(ControlTablesTest, AddFieldCutsNamesToTenCharacters) {
   EXPECT_EQ(quintaro::FieldList[1].name.str(), "ABCDEFGHIJ");
   EXPECT_EQ(quintaro::FieldList[2].type, 'N');
   EXPECT_EQ(quintaro::FieldList[2].decimals, 2);
+}
+
+// A run ended at any DOS call of a first run (a kill, a power cut) leaves no table
+// under its final name that is not whole, and the next run makes both tables.
+TEST_F(ControlTablesTest, ARunKilledAtAnyCallOfTheCreationIsRepairedByTheNextRun) {
+  using pc::faults::DosCall;
+  struct Case {
+    DosCall call;
+    const char* what;
+    int calls;  // calls of that kind in a first run; -1: not counted here
+  } cases[] = {
+      // Per table: the header, its stamp and end marker when CreateDbf closes it,
+      // the record, its stamp and end marker when the table is closed.
+      {DosCall::Write, "write", 12},
+      {DosCall::Rename, "rename", 2},
+      {DosCall::Commit, "commit", 2},
+      {DosCall::Create, "create", 2},
+      {DosCall::Delete, "delete", 2},
+      {DosCall::Open, "open", -1},
+      {DosCall::Close, "close", -1},
+      {DosCall::Seek, "seek", -1},
+  };
+  for (const Case& c : cases) {
+    int kills = 0;
+    for (int n = 0; n < 100; ++n) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(n + 1));
+      std::filesystem::remove_all(HostPath("CTL"));
+      Restart();
+      pc::faults::ArmKill(c.call, n);
+      bool killed = false;
+      try {
+        EnsureBoth();
+      } catch (const pc::faults::Killed&) {
+        killed = true;
+      }
+      pc::faults::DisarmAll();
+      pc::DosCloseAll();  // the kernel closes the files of a killed process
+      if (!killed) break;
+      ++kills;
+      for (const auto& [name, record] : {std::pair{std::string("CTL/_VER.DBF"), kVersionRecord},
+                                         std::pair{std::string("CTL/_GSET.DBF"), kSettingsRecord}}) {
+        if (std::filesystem::exists(HostPath(name))) {
+          EXPECT_EQ(NotADefaultTable(name, record), "");
+        }
+      }
+      Restart();
+      EXPECT_EQ(RunToEnd([this] { EnsureBoth(); }), -1) << host.RowText(3) << host.RowText(4);
+      EXPECT_EQ(NotADefaultTable("CTL/_VER.DBF", kVersionRecord), "");
+      EXPECT_EQ(NotADefaultTable("CTL/_GSET.DBF", kSettingsRecord), "");
+      EXPECT_EQ(CtlEntries(), (std::vector<std::string>{"_GSET.DBF", "_VER.DBF"}));
+    }
+    if (c.calls >= 0) {
+      EXPECT_EQ(kills, c.calls) << c.what;
+    }
+    EXPECT_GT(kills, 0) << c.what;
+  }
+}
+
+// A failure while a table is built: the halt names the table as the operator knows
+// it, and neither it nor its temporary file is left behind.
+TEST_F(ControlTablesTest, AFailureDuringCreationNamesTheFinalTableAndLeavesNothing) {
+  using pc::faults::DosCall;
+  struct Case {
+    const char* what;
+    std::function<void()> arm;
+    int code;
+    std::string where;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"the version header cut short", [] { pc::faults::ArmShortWrite(10); }, 101,
+       "Error writing CTL\\_VER.DBF. [CreateDbf]", {}},
+      {"the version record cut short", [] { pc::faults::ArmShortWrite(3, 3); }, 101,
+       "File:  C:\\CTL\\_VER.DBF [Replace/Append/PutDbfRecord]", {}},
+      {"the settings end marker at the close",
+       [] { pc::faults::Arm(DosCall::Write, pc::kDosWriteFault, 11); }, 29,
+       "File:  C:\\CTL\\_GSET.DBF [CloseDbf(C:\\CTL\\_GSET.DBF)]", {"_VER.DBF"}},
+      {"the commit", [] { pc::faults::Arm(DosCall::Commit, pc::kDosWriteFault); }, 29,
+       "Error writing CTL\\_VER.DBF. [CreateDbf]", {}},
+      {"the rename", [] { pc::faults::Arm(DosCall::Rename, pc::kDosAccessDenied, 1); }, 5,
+       "Error writing CTL\\_GSET.DBF. [CreateDbf]", {"_VER.DBF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(HostPath("CTL"));
+    Restart();
+    c.arm();
+    EXPECT_EQ(RunToEnd([this] { EnsureBoth(); }), c.code);
+    pc::faults::DisarmAll();
+    EXPECT_EQ(host.RowText(2).substr(0, 15), "Program halted.");
+    EXPECT_EQ(host.RowText(4).substr(0, c.where.size()), c.where);
+    EXPECT_EQ(CtlEntries(), c.left);
+  }
+}
+
+// A temporary file an earlier run left, in any state, is replaced.
+TEST_F(ControlTablesTest, ALeftoverTemporaryFileIsReplaced) {
+  std::filesystem::create_directories(HostPath("CTL"));
+  std::ofstream(HostPath("CTL/_VER.TMP")) << std::string(700, 'x');
+  std::ofstream(HostPath("CTL/_GSET.TMP"));
+  ::chmod(HostPath("CTL/_GSET.TMP").c_str(), 0444);
+  EnsureBoth();
+  EXPECT_EQ(NotADefaultTable("CTL/_VER.DBF", kVersionRecord), "");
+  EXPECT_EQ(NotADefaultTable("CTL/_GSET.DBF", kSettingsRecord), "");
+  EXPECT_EQ(CtlEntries(), (std::vector<std::string>{"_GSET.DBF", "_VER.DBF"}));
+}
+
+// Only DOS's "no such file" makes a table missing; any other failure of the
+// search halts with its error and leaves the tables as they are.
+TEST_F(ControlTablesTest, OnlyANotFoundSearchMakesATableMissing) {
+  struct Case {
+    std::uint16_t error;
+    bool tables_before;
+    int code;  // -1: the run goes on
+  } cases[] = {
+      {pc::kDosFileNotFound, false, -1},
+      {pc::kDosPathNotFound, false, -1},
+      {pc::kDosNoMoreFiles, false, -1},
+      {pc::kDosAccessDenied, true, 5},
+      {pc::kDosGeneralFailure, true, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::filesystem::remove_all(HostPath("CTL"));
+    if (c.tables_before) {
+      Restart();
+      EnsureBoth();
+    }
+    const std::string ver = Bytes("CTL/_VER.DBF"), set = Bytes("CTL/_GSET.DBF");
+    Restart();
+    pc::faults::Arm(pc::faults::DosCall::FindFirst, c.error);
+    EXPECT_EQ(RunToEnd([this] { EnsureBoth(); }), c.code);
+    if (c.code >= 0) {
+      EXPECT_EQ(host.RowText(4).substr(0, 26), "CTL\\_VER.DBF [FileExists] ");
+      EXPECT_EQ(Bytes("CTL/_VER.DBF"), ver);
+      EXPECT_EQ(Bytes("CTL/_GSET.DBF"), set);
+    } else {
+      EXPECT_EQ(NotADefaultTable("CTL/_VER.DBF", kVersionRecord), "");
+      EXPECT_EQ(NotADefaultTable("CTL/_GSET.DBF", kSettingsRecord), "");
+    }
+  }
 }
 
 }  // namespace

@@ -653,3 +653,53 @@ TEST_F(DosDrive, WithoutRightsAccessIsDenied) {
 }
 
 }  // namespace
+
+namespace {
+
+// A directory that may be searched but not listed (mode 0111, 0311, 0333): find
+// first still finds a name spelled exactly, the services find it too, and only a
+// name that is not there counts as missing (18); a pattern needs the listing (5).
+TEST_F(DosDrive, FindFirstInADirectoryThatCannotBeListed) {
+  Dir("CTL");
+  Put("CTL/_VER.DBF", "version");
+  ::chmod(outer_.c_str(), 0755);
+  for (const mode_t mode : {0111, 0311, 0333}) {
+    SCOPED_TRACE(mode);
+    const std::string result = AsUserWithoutRights(root_, [this, mode]() {
+      ::chmod(Host("CTL").c_str(), mode);
+      std::string failures;
+      auto expect = [&failures](const char* what, std::uint16_t got, std::uint16_t want) {
+        if (got != want) {
+          failures += std::string(what) + ": " + std::to_string(got) + " not " +
+                      std::to_string(want) + "; ";
+        }
+      };
+      pc::DosFindData found;
+      constexpr std::uint16_t kFiles = pc::kAttrReadOnly | pc::kAttrHidden | pc::kAttrSystem |
+                                       pc::kAttrArchive;
+      expect("exact name", pc::DosFindFirst("CTL\\_VER.DBF", kFiles, found), 0);
+      if (found.name != "_VER.DBF" || found.size != 7) failures += "wrong entry " + found.name + "; ";
+      expect("missing name", pc::DosFindFirst("CTL\\_GSET.DBF", kFiles, found), 18);
+      expect("pattern", pc::DosFindFirst("CTL\\*.DBF", kFiles, found), 5);
+      pc::DosHandle h = 0;
+      expect("open", pc::DosOpen("CTL\\_VER.DBF", pc::kOpenRead, h), 0);
+      pc::DosClose(h);
+      ::chmod(Host("CTL").c_str(), 0755);
+      return failures;
+    });
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+  }
+  // Without the right to search it, the directory's entries cannot be looked at.
+  const std::string result = AsUserWithoutRights(root_, [this]() {
+    ::chmod(Host("CTL").c_str(), 0666);
+    pc::DosFindData found;
+    const std::uint16_t e = pc::DosFindFirst("CTL\\_VER.DBF", 0, found);
+    ::chmod(Host("CTL").c_str(), 0755);
+    return e == 5 ? std::string() : "unsearchable: " + std::to_string(e);
+  });
+  if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+  EXPECT_EQ(result, "");
+}
+
+}  // namespace

@@ -49,6 +49,7 @@ TEST_F(DosFaults, EachArmedCallFailsWithTheGivenError) {
       {DosCall::CountryCode, "country",
        [](pc::DosHandle) { std::uint16_t c; return pc::DosCountryCode(c); }},
       {DosCall::Delete, "delete", [](pc::DosHandle) { return pc::DosDelete("F.DAT"); }},
+      {DosCall::Rename, "rename", [](pc::DosHandle) { return pc::DosRename("F.DAT", "H.DAT"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,6 +63,7 @@ TEST_F(DosFaults, EachArmedCallFailsWithTheGivenError) {
   // The failed create and make-dir made nothing.
   EXPECT_FALSE(HostHas("G.DAT"));
   EXPECT_FALSE(HostHas("NEWDIR"));
+  EXPECT_FALSE(HostHas("H.DAT"));  // nor did the failed rename move anything
   EXPECT_EQ(Get("F.DAT"), "0123456789");
 }
 
@@ -106,6 +108,26 @@ TEST_F(DosFaults, ShortWriteWritesOnlyTheLimitOnce) {
   ASSERT_EQ(pc::DosWrite(h_, "XY", 2, done), 0);
   EXPECT_EQ(done, 0);
   EXPECT_EQ(Get("F.DAT"), "ABCDEHI789");
+}
+
+// A kill stops the program inside the armed call, before it does anything; the
+// calls before it have done their work.
+TEST_F(DosFaults, KillStopsAtTheArmedCallBeforeItRuns) {
+  pc::faults::ArmKill(DosCall::Write, 1);
+  std::uint16_t done = 0;
+  ASSERT_EQ(pc::DosWrite(h_, "AB", 2, done), 0);
+  EXPECT_THROW(pc::DosWrite(h_, "CD", 2, done), pc::faults::Killed);
+  EXPECT_EQ(Get("F.DAT"), "AB23456789");
+  ASSERT_EQ(pc::DosWrite(h_, "EF", 2, done), 0);  // one kill only
+  EXPECT_EQ(Get("F.DAT"), "ABEF456789");
+
+  pc::faults::ArmKill(DosCall::Rename);
+  EXPECT_THROW(pc::DosRename("F.DAT", "G.DAT"), pc::faults::Killed);
+  EXPECT_TRUE(HostHas("F.DAT"));
+  EXPECT_FALSE(HostHas("G.DAT"));
+  pc::faults::ArmKill(DosCall::Rename);
+  pc::faults::DisarmAll();
+  EXPECT_EQ(pc::DosRename("F.DAT", "G.DAT"), 0);
 }
 
 }  // namespace

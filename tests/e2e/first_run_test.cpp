@@ -1,0 +1,225 @@
+// The control tables end to end: a first run that cannot finish (killed at any
+// write, stopped by a file-size limit) leaves nothing that blocks the next start,
+// and tables in a directory that may be searched but not listed are found and
+// left exactly as they are.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/quintaro_e2e_support.h"
+#include "tests/e2e/quintaro_screens.h"
+
+namespace {
+
+using e2e::PtySession;
+using e2e::SessionOptions;
+
+class Home {
+ public:
+  Home() {
+    char tmpl[] = "/tmp/quintaro-first-run-XXXXXX";
+    if (::mkdtemp(tmpl)) dir_ = tmpl;
+  }
+  ~Home() {
+    std::error_code ec;
+    ::chmod(Path("CTL").c_str(), 0700);
+    std::filesystem::remove_all(dir_, ec);
+  }
+  Home(const Home&) = delete;
+  Home& operator=(const Home&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  std::string Path(const std::string& relative) const { return dir_ + "/" + relative; }
+  std::string Ver() const { return Path("CTL/_VER.DBF"); }
+  std::string Gset() const { return Path("CTL/_GSET.DBF"); }
+  // The names in CTL, sorted (run as the test's own user, who may list it).
+  std::vector<std::string> CtlEntries() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(Path("CTL"), ec))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string dir_;
+};
+
+SessionOptions Quintaro(const Home& home) {
+  SessionOptions o;
+  o.program = QUINTARO_BINARY;
+  o.home = home.dir();
+  return o;
+}
+
+// The header date is the day's; the tables are compared without it.
+std::string Undated(std::string table) {
+  if (table.size() >= 4) table.replace(1, 3, "???");
+  return table;
+}
+const e2e::DbfDate kAnyDate{2000, 1, 1};
+const std::string kDefaultVersion = Undated(e2e::VersionTable(kAnyDate));
+const std::string kDefaultSettings = Undated(e2e::SettingsTable(kAnyDate));
+
+// ---- a directory that may be searched but not listed ----------------------------
+
+// As a user without rights (nobody when the tests run as root): CTL of mode 0111,
+// 0311 or 0333 holds valid tables. No table is made again, the stored path and
+// version are shown, and after the run both files are as they were, to the byte
+// and the modification time.
+TEST(FirstRunE2E, TablesInACtlThatCannotBeListedAreKeptAsTheyAre) {
+  for (const mode_t mode : {0111, 0311, 0333}) {
+    SCOPED_TRACE(mode);
+    Home home;
+    ::mkdir(home.Path("CTL").c_str(), 0755);
+    e2e::WriteBytes(home.Ver(), e2e::VersionTable(e2e::kOldDate, {" 2.50"}));
+    e2e::WriteBytes(home.Gset(), e2e::SettingsTable(e2e::kOldDate, "D:\\BBS\\LOGS\\"));
+    SessionOptions o = e2e::WithoutRights(Quintaro(home));
+    if (o.program.empty()) GTEST_SKIP() << "running as root without setpriv: cannot drop the rights";
+    if (::geteuid() == 0) {
+      const passwd* nobody = ::getpwnam("nobody");
+      for (const std::string& p : {home.dir(), home.Path("CTL"), home.Ver(), home.Gset()})
+        ASSERT_EQ(::lchown(p.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << p;
+    }
+    ASSERT_EQ(::chmod(home.Path("CTL").c_str(), mode), 0);
+    const e2e::FileSnapshot ver = e2e::Snapshot(home.Ver()), gset = e2e::Snapshot(home.Gset());
+
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("D:\\BBS\\LOGS\\")) << s.Screen();
+    EXPECT_TRUE(s.Contains("QUINTARO VER:  2.50")) << s.Screen();
+    EXPECT_EQ(s.output().find("Creating"), std::string::npos) << "a table was made again";
+    s.Type(e2e::key::CtrlBreak);
+    EXPECT_EQ(s.WaitExit(), 255);
+    EXPECT_EQ(s.RestoreProblems(), "");
+    EXPECT_EQ(e2e::Snapshot(home.Ver()), ver);
+    EXPECT_EQ(e2e::Snapshot(home.Gset()), gset);
+  }
+}
+
+// ---- a file-size limit -------------------------------------------------------------
+
+// RLIMIT_FSIZE cuts a write of the first run short: error 101 on the halt screen,
+// naming the table as the operator knows it, exit code 101, the terminal back;
+// the table that was being made is not left behind (one made before it is whole),
+// and the next start without the limit makes what is missing.
+TEST(FirstRunE2E, AFileSizeLimitEndsWith101AndTheNextStartWorks) {
+  struct Case {
+    int limit;
+    const char* where;
+    std::vector<std::string> left;
+  } cases[] = {
+      {50, "Error writing CTL\\_VER.DBF. [CreateDbf]", {}},  // inside the header
+      {66, "File:  C:\\CTL\\_VER.DBF [Replace/Append/PutDbfRecord]", {}},  // the record
+      {100, "File:  C:\\CTL\\_GSET.DBF [Replace/Append/PutDbfRecord]", {"_VER.DBF"}},
+      {111, "File:  C:\\CTL\\_GSET.DBF [CloseDbf(C:\\CTL\\_GSET.DBF)]", {"_VER.DBF"}},  // end marker
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    Home home;
+    SessionOptions o = Quintaro(home);
+    o.program = "/usr/bin/prlimit";
+    o.args = {"--fsize=" + std::to_string(c.limit), QUINTARO_BINARY};
+    PtySession s(o);
+    EXPECT_EQ(s.WaitExit(10000), 101) << s.Screen();
+    s.Settle();
+    EXPECT_EQ(s.RestoreProblems(), "");
+    EXPECT_TRUE(s.Contains("Error # 101 (Disk write error (probable cause: Disk Full).)")) << s.Screen();
+    EXPECT_TRUE(s.Contains(c.where)) << s.Screen();
+    EXPECT_EQ(home.CtlEntries(), c.left);
+    if (!c.left.empty()) {
+      EXPECT_EQ(Undated(e2e::ReadBytes(home.Ver())), kDefaultVersion);
+    }
+
+    PtySession again(Quintaro(home));
+    ASSERT_TRUE(again.WaitForText(e2e::kQuintaroKeyWait)) << again.Screen();
+    EXPECT_TRUE(e2e::EndNormally(again)) << again.Screen();
+    EXPECT_EQ(again.WaitExit(), 0);
+    EXPECT_EQ(Undated(e2e::ReadBytes(home.Ver())), kDefaultVersion);
+    EXPECT_EQ(Undated(e2e::ReadBytes(home.Gset())), kDefaultSettings);
+  }
+}
+
+// ---- a kill at each write of the first run -------------------------------------------
+
+bool StraceWorks() {
+  return std::system("/usr/bin/strace -qq -o /dev/null /bin/true >/dev/null 2>&1") == 0;
+}
+
+struct KillPoint {
+  const char* syscall;
+  int n;  // the n-th such call of the run gets SIGKILL on entry
+  bool killed;  // false: the run has fewer such calls and reaches the configuration
+};
+
+void PrintTo(const KillPoint& k, std::ostream* os) { *os << k.syscall << " " << k.n; }
+
+class KillDuringFirstRun : public ::testing::TestWithParam<KillPoint> {};
+
+// SIGKILL (from strace, on entry to the call) at one write, rename or commit of a
+// first run; then a normal start reaches the configuration screen with the
+// default tables and no temporary file left. A table under its final name is
+// whole at every point.
+TEST_P(KillDuringFirstRun, ThenAGoodStart) {
+  const KillPoint k = GetParam();
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here (see scripts/deps.sh)";
+  Home home;
+  SessionOptions o = Quintaro(home);
+  o.program = "/usr/bin/strace";
+  o.args = {"-qq", "-o", "/dev/null", "-e", std::string("trace=") + k.syscall,
+            "-e", std::string("inject=") + k.syscall + ":signal=KILL:when=" + std::to_string(k.n),
+            QUINTARO_BINARY};
+  {
+    PtySession s(o);
+    if (k.killed) {
+      EXPECT_EQ(s.WaitExit(10000), 128 + SIGKILL) << s.Screen();
+      for (const std::string& table : {home.Ver(), home.Gset()}) {
+        if (!std::filesystem::exists(table)) continue;
+        const std::string expected = table == home.Ver() ? kDefaultVersion : kDefaultSettings;
+        EXPECT_EQ(Undated(e2e::ReadBytes(table)), expected) << table << " is there but not whole";
+      }
+    } else {
+      ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait, 10000)) << s.Screen();
+      s.Type(e2e::key::CtrlBreak);
+      EXPECT_EQ(s.WaitExit(), 255);
+    }
+  }
+  PtySession again(Quintaro(home));
+  ASSERT_TRUE(again.WaitForText(e2e::kQuintaroKeyWait, 10000)) << again.Screen();
+  EXPECT_TRUE(again.WaitForText("QUINTARO VER:  1.00")) << again.Screen();
+  again.Type(e2e::key::CtrlBreak);
+  EXPECT_EQ(again.WaitExit(), 255);
+  EXPECT_EQ(again.RestoreProblems(), "");
+  EXPECT_EQ(Undated(e2e::ReadBytes(home.Ver())), kDefaultVersion);
+  EXPECT_EQ(Undated(e2e::ReadBytes(home.Gset())), kDefaultSettings);
+  EXPECT_EQ(home.CtlEntries(), (std::vector<std::string>{"_GSET.DBF", "_VER.DBF"}));
+}
+
+// Each table: its header, the header stamp and end marker as it is closed after
+// creation, its record, stamp and end marker as it is closed again: 12 writes.
+// Then one rename and one commit per table.
+std::vector<KillPoint> KillPoints() {
+  std::vector<KillPoint> points;
+  for (int n = 1; n <= 13; ++n) points.push_back({"pwrite64", n, n <= 12});
+  for (int n = 1; n <= 3; ++n) points.push_back({"renameat2", n, n <= 2});
+  for (int n = 1; n <= 3; ++n) points.push_back({"fsync", n, n <= 2});
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, KillDuringFirstRun, ::testing::ValuesIn(KillPoints()),
+                         [](const ::testing::TestParamInfo<KillPoint>& info) {
+                           return std::string(info.param.syscall) + "_" + std::to_string(info.param.n);
+                         });
+
+}  // namespace
