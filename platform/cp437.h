@@ -29,4 +29,12 @@ void AppendUtf8(std::string& out, char32_t cp);
 // the sharp s, micro sign for mu, ...).
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 
+// A UTF-8 text (a program's string literal, a command-line argument) as code page
+// 437 bytes, the form every toolkit text takes. ASCII, control characters
+// included, stays as it is; other characters go through UnicodeToCp437. A
+// character the code page does not have, and each byte of a malformed sequence
+// (a stray continuation byte, a cut-off or overlong sequence, a surrogate, a code
+// point beyond U+10FFFF), becomes '?'.
+std::string Utf8ToCp437(std::string_view utf8);
+
 }  // namespace pc

@@ -3,7 +3,7 @@
 # and we are root; otherwise prints the exact apt-get line and fails.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libvterm-dev libshp-dev dialog strace)
+          libbenchmark-dev libvterm-dev libshp-dev dialog whiptail mandoc strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

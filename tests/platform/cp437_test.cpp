@@ -108,4 +108,35 @@ TEST(Cp437, ReverseLookupOfTypedCharacters) {
   }
 }
 
+// Command-line texts and string literals arrive as UTF-8; the toolkit shows code
+// page 437 bytes. Expected bytes are the code page's own codes.
+TEST(Cp437, Utf8TextToCodePage) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"Save changes? YES NO", "Save changes? YES NO"},
+      {"", ""},
+      {"\x01;\t\x7F", "\x01;\t\x7F"},            // ASCII controls stay: colour codes, tabs
+      {"K\xC3\xA4se \xC3\x9F", "K\x84se \xE1"},      // ä, sharp s
+      {"\xC3\x89t\xC3\xA9", "\x90t\x82"},            // É, é
+      {"\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", "\xDA\xC4\xBF"},  // box drawing
+      {"\xE2\x96\x91\xC2\xB0\xC2\xA0", "\xB0\xF8\xFF"},   // shade, degree, no-break space
+      {"\xE2\x98\xBA", "\x01"},                    // the smiley glyph is code 01h
+      {"\xCE\xB2", "\xE1"},                         // beta, the sharp s's look-alike
+      {"1 \xE2\x82\xAC", "1 ?"},                    // euro: not in the code page
+      {"\xC3\x80", "?"},                             // A with grave: not either
+      {"\xF0\x9F\x98\x80!", "?!"},                   // beyond the BMP
+      {"\xC2\x85", "?"},                             // a C1 control is no text
+      {"a\x80" "b", "a?b"},                          // stray continuation byte
+      {"a\xC3", "a?"},                               // cut off at the end
+      {"\xE2\x94x", "??x"},                          // cut off before an ASCII byte
+      {"\xC0\xAF", "??"},                            // overlong slash
+      {"\xE0\x80\xAF", "???"},                       // overlong, three bytes
+      {"\xED\xA0\x80", "???"},                       // a surrogate
+      {"\xF4\x90\x80\x80", "????"},                  // beyond U+10FFFF
+      {"\xFF\xFE", "??"},                            // bytes that never start a sequence
+  };
+  for (const auto& [utf8, cp437] : cases) {
+    EXPECT_EQ(pc::Utf8ToCp437(utf8), cp437) << testing::PrintToString(std::string(utf8));
+  }
+}
+
 }  // namespace
