@@ -84,6 +84,11 @@ class Fd {
 // through this one updates its own), so the program never reads its own old data.
 // Another process writing the file meanwhile is not seen until the next refill;
 // nothing in this system shares its tables while it runs.
+//
+// The buffer reads ahead only while reads continue where the last one ended (the
+// first read of a file counts as such): a table read backwards or at random would
+// otherwise pay a whole buffer-full for every record. Any other read that misses
+// transfers just the bytes asked for, and the buffer then holds those.
 constexpr std::size_t kReadBufferBytes = 16384;
 std::uint64_t g_write_generation = 0;
 
@@ -93,6 +98,7 @@ struct Description {
   off_t buffer_start = 0;
   std::size_t buffer_bytes = 0;
   std::uint64_t generation = ~std::uint64_t{0};  // never current before a fill
+  off_t read_end = 0;  // where the last read ended: reading on from here reads ahead
 
   bool Covers(off_t at, std::size_t count) const {
     return generation == g_write_generation && at >= buffer_start &&
@@ -441,9 +447,10 @@ std::uint16_t DosRead(DosHandle handle, void* buffer, std::uint16_t count, std::
   if (count <= kReadBufferBytes) {
     if (!d.Covers(d.position, count)) {
       d.buffer.resize(kReadBufferBytes);
+      const std::size_t fill = d.position == d.read_end ? kReadBufferBytes : count;
       ssize_t n;
       do {
-        n = ::pread(f->fd, d.buffer.data(), kReadBufferBytes, d.position);
+        n = ::pread(f->fd, d.buffer.data(), fill, d.position);
       } while (n < 0 && errno == EINTR);
       if (n < 0) {
         d.buffer_bytes = 0;
@@ -459,18 +466,21 @@ std::uint16_t DosRead(DosHandle handle, void* buffer, std::uint16_t count, std::
     std::copy_n(d.buffer.data() + from, take, p);
     done = static_cast<std::uint16_t>(take);
     d.position += static_cast<off_t>(take);
+    d.read_end = d.position;
     return kDosOk;
   }
   while (done < count) {
     const ssize_t n = ::pread(f->fd, p + done, count - done, d.position);
     if (n < 0) {
       if (errno == EINTR) continue;
+      d.read_end = d.position;
       return done > 0 ? std::uint16_t{kDosOk} : dosname::DosErrorOf(errno, Op::Read);
     }
     if (n == 0) break;  // end of file
     done = static_cast<std::uint16_t>(done + n);
     d.position += n;
   }
+  d.read_end = d.position;
   return kDosOk;
 }
 

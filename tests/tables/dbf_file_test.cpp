@@ -256,6 +256,49 @@ TEST_F(DbfFile, OneSeekAndOneTransferPerRecord) {
   EXPECT_EQ(rezor::ErrorNumber, 0);
 }
 
+// Below the DOS calls: the host reads the DOS layer makes for them. Read ahead
+// pays off only while the table is read forward; read backwards or at random,
+// each record costs one host read of exactly its bytes.
+TEST_F(DbfFile, OnlyForwardReadsReadAhead) {
+  std::vector<std::string> records;
+  for (int i = 1; i <= 1000; ++i) {
+    std::string r = " " + std::to_string(i);
+    r.resize(100, 'x');
+    records.push_back(r);
+  }
+  WriteHostFile("T.DBF", Dbase3Image(0x03, {{"TEXT", 'C', 99, 0}}, records));
+  DbfControl t = Open("T");
+  ASSERT_EQ(t.record_length, 100);
+  auto record = [&] { return std::string(t.raw_record, t.raw_record + 100); };
+
+  for (int n : {1000, 999, 998, 500, 2, 731}) {  // backwards, then at random
+    SCOPED_TRACE(n);
+    ResetDosCounts();
+    rezor::GetDbfRecord(t, n);
+    EXPECT_EQ(record(), records[static_cast<std::size_t>(n - 1)]);
+    EXPECT_EQ(g_dos_counts.seeks, 1);
+    EXPECT_EQ(g_dos_counts.reads, 1);
+    EXPECT_EQ(g_dos_counts.host_reads, std::vector<std::size_t>{100});
+  }
+  // Reading the record held again costs no host read.
+  ResetDosCounts();
+  rezor::GetDbfRecord(t, 731);
+  EXPECT_TRUE(g_dos_counts.host_reads.empty());
+
+  // Forward from record 1: 16384 bytes a refill, 163 whole records each, so 999
+  // records after the first take 7 refills.
+  rezor::GetDbfRecord(t, 1);
+  ResetDosCounts();
+  for (int n = 2; n <= 1000; ++n) {
+    rezor::GetDbfRecord(t, n);
+    ASSERT_EQ(record(), records[static_cast<std::size_t>(n - 1)]) << n;
+  }
+  EXPECT_EQ(g_dos_counts.reads, 999);
+  EXPECT_EQ(g_dos_counts.host_reads, std::vector<std::size_t>(7, 16384));
+  rezor::CloseDbf(t);
+  EXPECT_EQ(rezor::ErrorNumber, 0);
+}
+
 // ---- opening ---------------------------------------------------------------
 
 TEST_F(DbfFile, VersionBytes) {
