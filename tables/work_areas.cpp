@@ -66,6 +66,7 @@ std::uint16_t ReleaseCurrentArea(std::string& table_name) {
   table_name = area->table.name.str();
   const std::uint16_t e = detail::CloseDbfQuiet(area->table);
   if (area->buffer_owned) pc::FreeMem(area->record_buffer, area->buffer_size);
+  if (area->as_read) pc::FreeMem(area->as_read, area->as_read_size);
   pc::Delete(area);
   return e;
 }
@@ -76,21 +77,33 @@ WorkArea* CurrentWorkArea() {
   return ValidSlot(CurrentArea) ? WorkAreas[static_cast<std::size_t>(CurrentArea)] : nullptr;
 }
 
+namespace {
+std::size_t SlotSize(const FieldDef& f) {
+  switch (f.type) {
+    case 'C': return f.width + 1u;
+    case 'D': return f.width + 3u;
+    case 'N':
+    case 'F': return f.decimals > 0 ? 6u : 4u;
+    case 'M': return 4u;
+    case 'L': return 1u;
+    default: return 0;
+  }
+}
+}  // namespace
+
 std::uint16_t RecordBufferSize(const DbfControl& table) {
-  std::uint32_t size = 1;
+  std::size_t size = 1;
+  for (std::size_t i = 0; i < table.field_count; ++i) size += SlotSize(table.fields[i]);
+  return static_cast<std::uint16_t>(size);  // at most 1 + 128 x 258
+}
+
+std::size_t AsReadSize(const DbfControl& table) {
+  std::size_t size = 0;
   for (std::size_t i = 0; i < table.field_count; ++i) {
     const FieldDef& f = table.fields[i];
-    switch (f.type) {
-      case 'C': size += f.width + 1u; break;
-      case 'D': size += f.width + 3u; break;
-      case 'N':
-      case 'F': size += f.decimals > 0 ? 6u : 4u; break;
-      case 'M': size += 4u; break;
-      case 'L': size += 1u; break;
-      default: break;
-    }
+    if (f.type != 'C') size += f.width + SlotSize(f);
   }
-  return static_cast<std::uint16_t>(size);  // at most 1 + 128 x 258
+  return size;
 }
 
 std::uint16_t RecordBufferSize(const WorkArea& area) { return RecordBufferSize(area.table); }
@@ -220,6 +233,17 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
   }
   area->record_buffer = static_cast<std::uint8_t*>(buffer);
   area->buffer_size = size;
+  if (const std::size_t keep = AsReadSize(area->table); keep > 0) {
+    area->as_read = static_cast<std::uint8_t*>(TakeMem(keep));
+    if (!area->as_read) {
+      const bool own = area->buffer_owned;
+      std::string ignored;
+      ReleaseCurrentArea(ignored);
+      RaiseError(kErrMemory, "[USE(" + file_name + (own ? ",NIL,0)]" : ",<@Buffer>,<size>)]"));
+      return;
+    }
+    area->as_read_size = keep;
+  }
 
   for (int n = 1; n <= kSearchedAreas; ++n) {
     const WorkArea* other = WorkAreas[static_cast<std::size_t>(n)];

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -25,6 +26,15 @@ struct WorkArea {
   std::uint16_t buffer_size = 0;
   bool buffer_owned = false;
   pc::PString<10> alias;
+  // The last record read into the buffer, for the fields whose slot does not
+  // carry their bytes exactly (all but C): per such field in field order, its
+  // bytes as stored, then the slot image they gave. A field whose slot still holds
+  // that image is written back with those bytes, so a record read and written
+  // back unchanged stays byte for byte what it was. Owned; as_read_size bytes
+  // (AsReadSize), nullptr for a table of C fields only.
+  std::uint8_t* as_read = nullptr;
+  std::size_t as_read_size = 0;
+  bool as_read_valid = false;  // set by RecordToBuffer, cleared by ClearRecord
 };
 
 // Slot n (1-35) is WorkAreas[n]; element 0 is never used. nullptr: empty.
@@ -48,6 +58,9 @@ bool FileInUse(std::string_view file_name, std::string_view routine);
 // decimals and 4 without, M 4, L 1.
 std::uint16_t RecordBufferSize(const DbfControl& table);
 std::uint16_t RecordBufferSize(const WorkArea& area);
+// Bytes of a work area's as_read block: the width plus the slot size of every
+// field but the C fields.
+std::size_t AsReadSize(const DbfControl& table);
 
 // Start-up (order 6): an empty work-area table, area 1 current, settings reset.
 void TablesStartup();
