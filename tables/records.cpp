@@ -127,10 +127,10 @@ void BufferToRecord(WorkArea& area) {
       // A value the program left as read goes back as the bytes it came from: the
       // text forms cannot say every stored text again (a date of another century
       // than the rule's, "00000000", numbers beyond 32 bits, "****", "?").
-      const bool unchanged = Unchanged(f, slot, keep + f.width);
-      if (unchanged) std::memcpy(field, keep, f.width);
+      const std::uint8_t* stored = keep;
       keep += f.width + SlotSize(f);
-      if (unchanged) {
+      if (Unchanged(f, slot, stored + f.width)) {
+        std::memcpy(field, stored, f.width);
         slot += SlotSize(f);
         continue;
       }
