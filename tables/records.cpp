@@ -79,7 +79,7 @@ void RecordToBuffer(WorkArea& area) {
   if (!raw || !slot) return;
   slot[0] = raw[0] == static_cast<std::uint8_t>(kDeletedRecord) ? 1 : 0;
   ++slot;
-  std::uint8_t* keep = area.as_read;
+  std::uint8_t* keep = AsReadBytes(area);
   for (std::size_t i = 0; i < area.table.field_count; ++i) {
     const FieldDef& f = area.table.fields[i];
     const std::string_view text(reinterpret_cast<const char*>(raw + f.offset), f.width);
@@ -119,7 +119,7 @@ void BufferToRecord(WorkArea& area) {
   if (!raw || !slot) return;
   raw[0] = static_cast<std::uint8_t>(slot[0] != 0 ? kDeletedRecord : kLiveRecord);
   ++slot;
-  const std::uint8_t* keep = area.as_read_valid ? area.as_read : nullptr;
+  const std::uint8_t* keep = area.as_read_valid ? AsReadBytes(area) : nullptr;
   for (std::size_t i = 0; i < area.table.field_count; ++i) {
     const FieldDef& f = area.table.fields[i];
     std::uint8_t* field = raw + f.offset;

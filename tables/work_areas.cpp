@@ -57,6 +57,8 @@ void* TakeMem(std::size_t bytes) {
   return pc::GetMem(bytes);
 }
 
+std::size_t AreaBytes(const DbfControl& table) { return sizeof(WorkArea) + AsReadSize(table); }
+
 // Empties the current slot and releases what the area held; answers CloseDbf's
 // error so that the caller reports it after the area is gone.
 std::uint16_t ReleaseCurrentArea(std::string& table_name) {
@@ -64,10 +66,11 @@ std::uint16_t ReleaseCurrentArea(std::string& table_name) {
   if (!area) return 0;
   WorkAreas[static_cast<std::size_t>(CurrentArea)] = nullptr;
   table_name = area->table.name.str();
+  const std::size_t block = AreaBytes(area->table);  // before the field table goes
   const std::uint16_t e = detail::CloseDbfQuiet(area->table);
   if (area->buffer_owned) pc::FreeMem(area->record_buffer, area->buffer_size);
-  if (area->as_read) pc::FreeMem(area->as_read, area->as_read_size);
-  pc::Delete(area);
+  area->~WorkArea();
+  pc::FreeMem(area, block);
   return e;
 }
 
@@ -196,13 +199,14 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
   OpenDbf(table);
   if (ErrorNumber != 0) return;
 
-  auto* area = static_cast<WorkArea*>(TakeMem(sizeof(WorkArea)));
+  auto* area = static_cast<WorkArea*>(TakeMem(AreaBytes(table)));
   if (!area) {
     detail::CloseDbfQuiet(table);
     RaiseError(kErrMemory, "[USE(" + file_name + ",<@Buffer>,<size>)]");
     return;
   }
   new (area) WorkArea{};
+  area->has_as_read = AsReadSize(table) > 0;
   area->table = table;
   area->alias = alias;
   WorkAreas[static_cast<std::size_t>(CurrentArea)] = area;
@@ -233,17 +237,6 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
   }
   area->record_buffer = static_cast<std::uint8_t*>(buffer);
   area->buffer_size = size;
-  if (const std::size_t keep = AsReadSize(area->table); keep > 0) {
-    area->as_read = static_cast<std::uint8_t*>(TakeMem(keep));
-    if (!area->as_read) {
-      const bool own = area->buffer_owned;
-      std::string ignored;
-      ReleaseCurrentArea(ignored);
-      RaiseError(kErrMemory, "[USE(" + file_name + (own ? ",NIL,0)]" : ",<@Buffer>,<size>)]"));
-      return;
-    }
-    area->as_read_size = keep;
-  }
 
   for (int n = 1; n <= kSearchedAreas; ++n) {
     const WorkArea* other = WorkAreas[static_cast<std::size_t>(n)];
