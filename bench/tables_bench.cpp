@@ -1,9 +1,11 @@
 // The table engine against shapelib, in the same run on the same kind of file:
 // a table of C 45 + N 5.2 with 1,000,000 records, appended, read back through
-// GetDbfRecord + RecordToBuffer, and rewritten record by record with Replace.
-// Each engine benchmark also reports the DOS calls it made per record (one seek
-// and one transfer are expected) and the heap an open table holds, which must not
-// grow with the number of records. The last benchmark reports the ratios.
+// GetDbfRecord + RecordToBuffer, and rewritten record by record with Replace;
+// reads and rewrites each in three orders (sequential, reverse, and one random
+// permutation both sides share). Each engine benchmark also reports the DOS
+// calls it made per record (one seek and one transfer are expected) and the heap
+// an open table holds, which must not grow with the number of records. The last
+// benchmark reports the ratios.
 //
 // Run: build/bench/bench_tables_bench [--records=N]
 #include <benchmark/benchmark.h>
@@ -14,7 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
+#include <random>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "errors/country.h"
@@ -73,10 +78,26 @@ struct Record {
 #pragma pack(pop)
 static_assert(sizeof(Record) == 53);
 
+// The orders records are visited in: 0-based record indexes.
+constexpr int kSequential = 0, kReverse = 1, kRandom = 2;
+const char* const kOrderNames[] = {"sequential", "reverse", "random"};
+std::vector<std::int32_t> g_order[3];
+
+void BuildOrders() {
+  std::vector<std::int32_t> seq(static_cast<std::size_t>(g_records));
+  std::iota(seq.begin(), seq.end(), 0);
+  g_order[kSequential] = seq;
+  g_order[kReverse].assign(seq.rbegin(), seq.rend());
+  std::mt19937 rng(20240315);
+  std::shuffle(seq.begin(), seq.end(), rng);
+  g_order[kRandom] = seq;
+}
+
 // Records per second of each side, for the ratios.
-double g_rate[2][4] = {};  // [quintaro, shapelib][append, read, rewrite, replace only]
 enum Side { kOurs = 0, kShapelib = 1 };
-enum Op { kAppend = 0, kRead = 1, kRewrite = 2, kReplaceOnly = 3 };
+// Rate slots: append, read + order, rewrite + order, replace only.
+constexpr int kAppend = 0, kRead = 1, kRewrite = 4, kReplaceOnly = 7, kOps = 8;
+double g_rate[2][kOps] = {};
 
 pc::ScriptedHost* g_host = nullptr;
 
@@ -94,7 +115,7 @@ void StartMachine() {
 std::string Name(long i) { return "record number " + std::to_string(i); }
 double Value(long i) { return static_cast<double>(i % 10000) / 100.0; }
 
-void Report(benchmark::State& state, Side side, Op op, double seconds) {
+void Report(benchmark::State& state, Side side, int op, double seconds) {
   const double rate = static_cast<double>(g_records) / seconds;
   g_rate[side][op] = rate;
   state.counters["records/s"] = rate;
@@ -141,6 +162,7 @@ void BM_Quintaro_Append(benchmark::State& state) {
 }
 
 void BM_Quintaro_Read(benchmark::State& state) {
+  const int order = static_cast<int>(state.range(0));
   for (auto _ : state) {
     StartMachine();
     Record r{};
@@ -150,8 +172,8 @@ void BM_Quintaro_Read(benchmark::State& state) {
     double sum = 0;
     g_seeks = g_transfers = 0;
     const double t0 = Now();
-    for (std::int32_t n = 1; n <= g_records; ++n) {
-      rezor::GetDbfRecord(area.table, n);
+    for (const std::int32_t i : g_order[order]) {
+      rezor::GetDbfRecord(area.table, i + 1);
       rezor::RecordToBuffer(area);
       sum += static_cast<double>(r.num) + r.name.len;
     }
@@ -160,13 +182,14 @@ void BM_Quintaro_Read(benchmark::State& state) {
     ReportDos(state, g_seeks, g_transfers);
     if (rezor::RecCount() != g_records || rezor::ErrorNumber != 0) state.SkipWithError("bad table");
     rezor::USE("", nullptr, 0);
-    Report(state, kOurs, kRead, t1 - t0);
+    Report(state, kOurs, kRead + order, t1 - t0);
   }
 }
 
 // Each record is made current with GetDbfRecord (a read) and written with Replace
 // (a write): a read-modify-write, as shapelib's rewrite is.
 void BM_Quintaro_Rewrite(benchmark::State& state) {
+  const int order = static_cast<int>(state.range(0));
   for (auto _ : state) {
     StartMachine();
     Record r{};
@@ -174,17 +197,18 @@ void BM_Quintaro_Rewrite(benchmark::State& state) {
     rezor::WorkArea& area = *rezor::CurrentWorkArea();
     g_seeks = g_transfers = 0;
     const double t0 = Now();
-    for (std::int32_t n = 1; n <= g_records; ++n) {
+    for (const std::int32_t i : g_order[order]) {
+      const std::int32_t n = i + 1;
       rezor::GetDbfRecord(area.table, n);
-      r.name = Name(n) + "*";
-      r.num = pc::Real48(Value(n) + 1);
+      r.name = Name(n + order) + "*";
+      r.num = pc::Real48(Value(n + order) + 1);
       rezor::Replace();
     }
     const double t1 = Now();
     ReportDos(state, g_seeks, g_transfers);
     rezor::USE("", nullptr, 0);
     if (rezor::ErrorNumber != 0) state.SkipWithError("engine error");
-    Report(state, kOurs, kRewrite, t1 - t0);
+    Report(state, kOurs, kRewrite + order, t1 - t0);
   }
 }
 
@@ -234,53 +258,76 @@ void BM_Shapelib_Append(benchmark::State& state) {
 }
 
 void BM_Shapelib_Read(benchmark::State& state) {
+  const int order = static_cast<int>(state.range(0));
   for (auto _ : state) {
     DBFHandle h = DBFOpen(ShpPath().c_str(), "rb");
     double sum = 0;
     const double t0 = Now();
-    for (int i = 0; i < g_records; ++i) {
+    for (const std::int32_t i : g_order[order]) {
       sum += static_cast<double>(std::strlen(DBFReadStringAttribute(h, i, 0)));
       sum += DBFReadDoubleAttribute(h, i, 1);
     }
     const double t1 = Now();
     benchmark::DoNotOptimize(sum);
     DBFClose(h);
-    Report(state, kShapelib, kRead, t1 - t0);
+    Report(state, kShapelib, kRead + order, t1 - t0);
   }
 }
 
 void BM_Shapelib_Rewrite(benchmark::State& state) {
+  const int order = static_cast<int>(state.range(0));
   for (auto _ : state) {
     DBFHandle h = DBFOpen(ShpPath().c_str(), "rb+");
     const double t0 = Now();
-    for (int i = 0; i < g_records; ++i) {
-      DBFWriteStringAttribute(h, i, 0, (Name(i + 1) + "*").c_str());
-      DBFWriteDoubleAttribute(h, i, 1, Value(i + 1) + 1);
+    for (const std::int32_t i : g_order[order]) {
+      DBFWriteStringAttribute(h, i, 0, (Name(i + 1 + order) + "*").c_str());
+      DBFWriteDoubleAttribute(h, i, 1, Value(i + 1 + order) + 1);
     }
     DBFClose(h);
     const double t1 = Now();
-    Report(state, kShapelib, kRewrite, t1 - t0);
+    Report(state, kShapelib, kRewrite + order, t1 - t0);
   }
 }
 
 void BM_Ratios(benchmark::State& state) {
   for (auto _ : state) {
   }
-  const char* names[] = {"append", "read", "rewrite", "replace-only"};
-  for (int op = 0; op < 4; ++op) {
-    const double theirs = g_rate[kShapelib][op == kReplaceOnly ? kRewrite : op];
-    if (theirs > 0 && g_rate[kOurs][op] > 0) {
-      state.counters[std::string(names[op]) + " x shapelib"] = g_rate[kOurs][op] / theirs;
-    }
+  auto put = [&](const std::string& name, double ours, double theirs) {
+    if (theirs > 0 && ours > 0) state.counters[name + " x shapelib"] = ours / theirs;
+  };
+  put("append", g_rate[kOurs][kAppend], g_rate[kShapelib][kAppend]);
+  for (int order = kSequential; order <= kRandom; ++order) {
+    put(std::string("read ") + kOrderNames[order], g_rate[kOurs][kRead + order],
+        g_rate[kShapelib][kRead + order]);
+    put(std::string("rewrite ") + kOrderNames[order], g_rate[kOurs][kRewrite + order],
+        g_rate[kShapelib][kRewrite + order]);
+  }
+  put("replace-only", g_rate[kOurs][kReplaceOnly], g_rate[kShapelib][kRewrite + kSequential]);
+}
+
+// The access orders, records per second of both sides and the ratio, as a table.
+void PrintOrders() {
+  std::printf("\n%-22s %14s %14s %8s\n", "records/s", "quintaro", "shapelib", "ratio");
+  auto row = [](const std::string& name, int op) {
+    const double ours = g_rate[kOurs][op], theirs = g_rate[kShapelib][op];
+    std::printf("%-22s %14.0f %14.0f %7.2fx\n", name.c_str(), ours, theirs,
+                theirs > 0 ? ours / theirs : 0.0);
+  };
+  row("append", kAppend);
+  for (int order = kSequential; order <= kRandom; ++order) {
+    row(std::string("read ") + kOrderNames[order], kRead + order);
+  }
+  for (int order = kSequential; order <= kRandom; ++order) {
+    row(std::string("rewrite ") + kOrderNames[order], kRewrite + order);
   }
 }
 
 BENCHMARK(BM_Shapelib_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Shapelib_Read)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Quintaro_Read)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Shapelib_Rewrite)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Quintaro_Rewrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shapelib_Read)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_Read)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shapelib_Rewrite)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_Rewrite)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_ReplaceOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratios)->Iterations(1);
 
@@ -293,8 +340,10 @@ int main(int argc, char** argv) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "quintaro-bench-XXXXXX").string();
   if (!::mkdtemp(tmpl.data())) return 1;
   g_dir = tmpl;
+  BuildOrders();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  PrintOrders();
   benchmark::Shutdown();
   std::error_code ec;
   std::filesystem::remove_all(g_dir, ec);

@@ -12,7 +12,7 @@
 //   8 fill the buffer with the next byte, 9 read record (next byte - 4) with
 //   GetDbfRecord, 10 switch FlushAfterWrite, 11 USE with a buffer of the wrong
 //   size, 12 every record (at most 64) read, converted to the buffer and
-//   written back with Replace; others nothing.
+//   written back with Replace, which must leave it byte for byte; others nothing.
 //
 // Invariants: no crash or access outside a buffer, whatever the file holds; a
 // table that was only read is byte-identical after it is closed; every heap
@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -186,12 +187,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::int32_t n = 1; n <= count && n <= 64; ++n) {
               rezor::GetDbfRecord(area->table, n);
               if (rezor::ErrorNumber != 0) break;
+              const std::uint8_t* raw = area->table.raw_record;
+              std::vector<std::uint8_t> as_read(raw, raw + area->table.record_length);
               rezor::RecordToBuffer(*area);
               rezor::Replace();
               if (rezor::ErrorNumber != 0) {
                 run.write_failed = true;
                 break;
               }
+              // Written back unchanged: byte for byte, but for a deletion flag
+              // that was neither blank nor "*".
+              raw = area->table.raw_record;
+              if (as_read[0] != '*') as_read[0] = ' ';
+              FUZZ_CHECK(std::equal(as_read.begin(), as_read.end(), raw),
+                         "record " + std::to_string(n) + " changed by a rewrite of its values");
             }
           }
           break;

@@ -85,6 +85,13 @@ class Fd {
 // through this one updates its own), so the program never reads its own old data.
 // Another process writing the file meanwhile is not seen until the next refill;
 // nothing in this system shares its tables while it runs.
+//
+// The buffer fills a whole buffer-full only while reads run in one direction: a
+// read that starts where the last one ended (the first read of a file counts as
+// such) fills the bytes from it on, a read that ends where the last one began
+// fills the bytes before its end. Any other read that misses transfers just the
+// bytes asked for, and the buffer then holds those: a table read at random would
+// otherwise pay a buffer-full for every record.
 constexpr std::size_t kReadBufferBytes = 16384;
 std::uint64_t g_write_generation = 0;
 
@@ -94,6 +101,7 @@ struct Description {
   off_t buffer_start = 0;
   std::size_t buffer_bytes = 0;
   std::uint64_t generation = ~std::uint64_t{0};  // never current before a fill
+  off_t read_start = 0, read_end = 0;  // the bytes the last read asked for
 
   bool Covers(off_t at, std::size_t count) const {
     return generation == g_write_generation && at >= buffer_start &&
@@ -440,28 +448,42 @@ std::uint16_t DosRead(DosHandle handle, void* buffer, std::uint16_t count, std::
   auto* p = static_cast<unsigned char*>(buffer);
   Description& d = *f->shared;
   if (count <= kReadBufferBytes) {
+    const off_t end = d.position + static_cast<off_t>(count);
     if (!d.Covers(d.position, count)) {
       d.buffer.resize(kReadBufferBytes);
+      off_t fill_at = d.position;
+      std::size_t fill = count;
+      if (d.position == d.read_end) {
+        fill = kReadBufferBytes;
+      } else if (end == d.read_start) {
+        fill_at = std::max<off_t>(0, end - static_cast<off_t>(kReadBufferBytes));
+        fill = static_cast<std::size_t>(end - fill_at);
+      }
       ssize_t n;
       do {
-        n = ::pread(f->fd, d.buffer.data(), kReadBufferBytes, d.position);
+        n = ::pread(f->fd, d.buffer.data(), fill, fill_at);
       } while (n < 0 && errno == EINTR);
       if (n < 0) {
         d.buffer_bytes = 0;
         return dosname::DosErrorOf(errno, Op::Read);
       }
-      d.buffer_start = d.position;
+      d.buffer_start = fill_at;
       d.buffer_bytes = static_cast<std::size_t>(n);
       d.generation = g_write_generation;
     }
+    d.read_start = d.position;
+    d.read_end = end;
     // What the buffer holds from the position on; less than asked only at the end.
     const std::size_t from = static_cast<std::size_t>(d.position - d.buffer_start);
-    const std::size_t take = std::min<std::size_t>(count, d.buffer_bytes - from);
+    const std::size_t take =
+        from < d.buffer_bytes ? std::min<std::size_t>(count, d.buffer_bytes - from) : 0;
     std::copy_n(d.buffer.data() + from, take, p);
     done = static_cast<std::uint16_t>(take);
     d.position += static_cast<off_t>(take);
     return kDosOk;
   }
+  d.read_start = d.position;
+  d.read_end = d.position + static_cast<off_t>(count);
   while (done < count) {
     const ssize_t n = ::pread(f->fd, p + done, count - done, d.position);
     if (n < 0) {

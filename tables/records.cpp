@@ -63,6 +63,14 @@ WorkArea* AreaFor(std::string_view routine) {
   return area->record_buffer ? area : nullptr;
 }
 
+// Whether a slot still holds the image the record's bytes gave: a date by its
+// text (a bounded string's bytes past its length mean nothing), every other slot
+// by all its bytes.
+bool Unchanged(const FieldDef& f, const std::uint8_t* slot, const std::uint8_t* image) {
+  if (f.type == 'D') return SlotString(slot, f.width + 2u) == SlotString(image, f.width + 2u);
+  return std::memcmp(slot, image, SlotSize(f)) == 0;
+}
+
 }  // namespace
 
 void RecordToBuffer(WorkArea& area) {
@@ -71,6 +79,7 @@ void RecordToBuffer(WorkArea& area) {
   if (!raw || !slot) return;
   slot[0] = raw[0] == static_cast<std::uint8_t>(kDeletedRecord) ? 1 : 0;
   ++slot;
+  std::uint8_t* keep = AsReadBytes(area);
   for (std::size_t i = 0; i < area.table.field_count; ++i) {
     const FieldDef& f = area.table.fields[i];
     const std::string_view text(reinterpret_cast<const char*>(raw + f.offset), f.width);
@@ -94,8 +103,14 @@ void RecordToBuffer(WorkArea& area) {
       }
       default: break;
     }
+    if (keep && f.type != 'C') {
+      std::memcpy(keep, raw + f.offset, f.width);
+      std::memcpy(keep + f.width, slot, SlotSize(f));
+      keep += f.width + SlotSize(f);
+    }
     slot += SlotSize(f);
   }
+  area.as_read_valid = keep != nullptr;
 }
 
 void BufferToRecord(WorkArea& area) {
@@ -104,9 +119,22 @@ void BufferToRecord(WorkArea& area) {
   if (!raw || !slot) return;
   raw[0] = static_cast<std::uint8_t>(slot[0] != 0 ? kDeletedRecord : kLiveRecord);
   ++slot;
+  const std::uint8_t* keep = area.as_read_valid ? AsReadBytes(area) : nullptr;
   for (std::size_t i = 0; i < area.table.field_count; ++i) {
     const FieldDef& f = area.table.fields[i];
     std::uint8_t* field = raw + f.offset;
+    if (keep && f.type != 'C') {
+      // A value the program left as read goes back as the bytes it came from: the
+      // text forms cannot say every stored text again (a date of another century
+      // than the rule's, "00000000", numbers beyond 32 bits, "****", "?").
+      const std::uint8_t* stored = keep;
+      keep += f.width + SlotSize(f);
+      if (Unchanged(f, slot, stored + f.width)) {
+        std::memcpy(field, stored, f.width);
+        slot += SlotSize(f);
+        continue;
+      }
+    }
     switch (f.type) {
       case 'C': PutText(field, f.width, SlotString(slot, f.width)); break;
       case 'D': PutText(field, f.width, DateToField(SlotString(slot, f.width + 2u))); break;
@@ -141,6 +169,7 @@ void BufferToRecord(WorkArea& area) {
 void ClearRecord() {
   WorkArea* area = AreaFor("ClearRecord");
   if (!area) return;
+  area->as_read_valid = false;  // the blank values are the program's, not a record's
   std::uint8_t* slot = area->record_buffer;
   slot[0] = 0;
   ++slot;

@@ -11,7 +11,10 @@
 // values are little-endian and need no alignment.
 //
 // Conversions never fail: malformed numeric texts read as 0, numbers that do not
-// fit their field are written as asterisks.
+// fit their field are written as asterisks. A field whose slot still holds what
+// the last record read into it gave is written back with that record's bytes
+// (see WorkArea), so values the program did not change survive a
+// rewrite whatever text they were stored in.
 #pragma once
 
 #include <cstdint>

@@ -57,6 +57,8 @@ void* TakeMem(std::size_t bytes) {
   return pc::GetMem(bytes);
 }
 
+std::size_t AreaBytes(const DbfControl& table) { return sizeof(WorkArea) + AsReadSize(table); }
+
 // Empties the current slot and releases what the area held; answers CloseDbf's
 // error so that the caller reports it after the area is gone.
 std::uint16_t ReleaseCurrentArea(std::string& table_name) {
@@ -64,9 +66,11 @@ std::uint16_t ReleaseCurrentArea(std::string& table_name) {
   if (!area) return 0;
   WorkAreas[static_cast<std::size_t>(CurrentArea)] = nullptr;
   table_name = area->table.name.str();
+  const std::size_t block = AreaBytes(area->table);  // before the field table goes
   const std::uint16_t e = detail::CloseDbfQuiet(area->table);
   if (area->buffer_owned) pc::FreeMem(area->record_buffer, area->buffer_size);
-  pc::Delete(area);
+  area->~WorkArea();
+  pc::FreeMem(area, block);
   return e;
 }
 
@@ -76,21 +80,33 @@ WorkArea* CurrentWorkArea() {
   return ValidSlot(CurrentArea) ? WorkAreas[static_cast<std::size_t>(CurrentArea)] : nullptr;
 }
 
+namespace {
+std::size_t SlotSize(const FieldDef& f) {
+  switch (f.type) {
+    case 'C': return f.width + 1u;
+    case 'D': return f.width + 3u;
+    case 'N':
+    case 'F': return f.decimals > 0 ? 6u : 4u;
+    case 'M': return 4u;
+    case 'L': return 1u;
+    default: return 0;
+  }
+}
+}  // namespace
+
 std::uint16_t RecordBufferSize(const DbfControl& table) {
-  std::uint32_t size = 1;
+  std::size_t size = 1;
+  for (std::size_t i = 0; i < table.field_count; ++i) size += SlotSize(table.fields[i]);
+  return static_cast<std::uint16_t>(size);  // at most 1 + 128 x 258
+}
+
+std::size_t AsReadSize(const DbfControl& table) {
+  std::size_t size = 0;
   for (std::size_t i = 0; i < table.field_count; ++i) {
     const FieldDef& f = table.fields[i];
-    switch (f.type) {
-      case 'C': size += f.width + 1u; break;
-      case 'D': size += f.width + 3u; break;
-      case 'N':
-      case 'F': size += f.decimals > 0 ? 6u : 4u; break;
-      case 'M': size += 4u; break;
-      case 'L': size += 1u; break;
-      default: break;
-    }
+    if (f.type != 'C') size += f.width + SlotSize(f);
   }
-  return static_cast<std::uint16_t>(size);  // at most 1 + 128 x 258
+  return size;
 }
 
 std::uint16_t RecordBufferSize(const WorkArea& area) { return RecordBufferSize(area.table); }
@@ -183,13 +199,14 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
   OpenDbf(table);
   if (ErrorNumber != 0) return;
 
-  auto* area = static_cast<WorkArea*>(TakeMem(sizeof(WorkArea)));
+  auto* area = static_cast<WorkArea*>(TakeMem(AreaBytes(table)));
   if (!area) {
     detail::CloseDbfQuiet(table);
     RaiseError(kErrMemory, "[USE(" + file_name + ",<@Buffer>,<size>)]");
     return;
   }
   new (area) WorkArea{};
+  area->has_as_read = AsReadSize(table) > 0;
   area->table = table;
   area->alias = alias;
   WorkAreas[static_cast<std::size_t>(CurrentArea)] = area;

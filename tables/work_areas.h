@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,8 +25,22 @@ struct WorkArea {
   std::uint8_t* record_buffer = nullptr;  // the caller's, unless buffer_owned
   std::uint16_t buffer_size = 0;
   bool buffer_owned = false;
+  // The last record read into the buffer is kept, for the fields whose slot does
+  // not carry their bytes exactly (all but C), in AsReadSize bytes right behind
+  // the block (one heap block, no pointer: the area costs nothing more for a
+  // table of C fields only): per such field in field order, its bytes as stored,
+  // then the slot image they gave. A field whose slot still holds that image is
+  // written back with those bytes, so a record read and written back unchanged
+  // stays byte for byte what it was. See AsReadBytes.
+  bool has_as_read = false;
+  bool as_read_valid = false;  // set by RecordToBuffer, cleared by ClearRecord
   pc::PString<10> alias;
 };
+
+// The bytes kept behind an area's block; nullptr when it has none.
+inline std::uint8_t* AsReadBytes(WorkArea& area) {
+  return area.has_as_read ? reinterpret_cast<std::uint8_t*>(&area + 1) : nullptr;
+}
 
 // Slot n (1-35) is WorkAreas[n]; element 0 is never used. nullptr: empty.
 extern std::array<WorkArea*, kWorkAreaCount + 1> WorkAreas;
@@ -48,6 +63,9 @@ bool FileInUse(std::string_view file_name, std::string_view routine);
 // decimals and 4 without, M 4, L 1.
 std::uint16_t RecordBufferSize(const DbfControl& table);
 std::uint16_t RecordBufferSize(const WorkArea& area);
+// Bytes kept behind a work area's block for the record as read: the width plus
+// the slot size of every field but the C fields.
+std::size_t AsReadSize(const DbfControl& table);
 
 // Start-up (order 6): an empty work-area table, area 1 current, settings reset.
 void TablesStartup();

@@ -256,6 +256,60 @@ TEST_F(DbfFile, OneSeekAndOneTransferPerRecord) {
   EXPECT_EQ(rezor::ErrorNumber, 0);
 }
 
+// Below the DOS calls: the host reads the DOS layer makes for them. A read out of
+// order costs one host read of exactly the record; a buffer-full is read only
+// while the reads run on in one direction, forward or backward.
+TEST_F(DbfFile, OnlyReadsInOneDirectionReadAhead) {
+  std::vector<std::string> records;
+  for (int i = 1; i <= 1000; ++i) {
+    std::string r = " " + std::to_string(i);
+    r.resize(100, 'x');
+    records.push_back(r);
+  }
+  WriteHostFile("T.DBF", Dbase3Image(0x03, {{"TEXT", 'C', 99, 0}}, records));
+  DbfControl t = Open("T");
+  ASSERT_EQ(t.record_length, 100);
+  auto record = [&] { return std::string(t.raw_record, t.raw_record + 100); };
+
+  // Record n starts at 65 + (n - 1) x 100.
+  struct Step {
+    int n;
+    std::vector<std::size_t> host;
+  };
+  const Step kSteps[] = {
+      {1000, {100}},    // backward from the header: the record only
+      {500, {100}},     // back again, not adjacent: the record only
+      {2, {100}},
+      {731, {100}},     // forward, but not where the last read ended
+      {730, {16384}},   // ends where 731 began: the 16384 bytes before its end
+      {729, {}},        // held: 56681 (73065 - 16384) is the first byte held
+      {568, {}},        // starts at 65 + 567 x 100 = 56765
+      {567, {16384}},   // starts before the held bytes; runs on backward
+      {900, {100}},
+  };
+  for (const Step& s : kSteps) {
+    SCOPED_TRACE(s.n);
+    ResetDosCounts();
+    rezor::GetDbfRecord(t, s.n);
+    EXPECT_EQ(record(), records[static_cast<std::size_t>(s.n - 1)]);
+    EXPECT_EQ(g_dos_counts.seeks, 1);
+    EXPECT_EQ(g_dos_counts.reads, 1);
+    EXPECT_EQ(g_dos_counts.host_reads, s.host);
+  }
+  // Forward from record 1: 16384 bytes a refill, 163 whole records each, so 999
+  // records after the first take 7 refills.
+  rezor::GetDbfRecord(t, 1);
+  ResetDosCounts();
+  for (int n = 2; n <= 1000; ++n) {
+    rezor::GetDbfRecord(t, n);
+    ASSERT_EQ(record(), records[static_cast<std::size_t>(n - 1)]) << n;
+  }
+  EXPECT_EQ(g_dos_counts.reads, 999);
+  EXPECT_EQ(g_dos_counts.host_reads, std::vector<std::size_t>(7, 16384));
+  rezor::CloseDbf(t);
+  EXPECT_EQ(rezor::ErrorNumber, 0);
+}
+
 // ---- opening ---------------------------------------------------------------
 
 TEST_F(DbfFile, VersionBytes) {

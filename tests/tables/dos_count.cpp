@@ -1,5 +1,7 @@
 #include "tests/tables/dos_count.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 
 #include "platform/dos.h"
@@ -44,4 +46,10 @@ std::uint16_t CountedDosWrite(pc::DosHandle h, const void* buffer, std::uint16_t
 std::uint16_t CountedDosCommit(pc::DosHandle h) {
   ++tables_test::g_dos_counts.commits;
   return RealDosCommit(h);
+}
+
+extern "C" ssize_t __real_pread(int fd, void* buffer, size_t count, off_t at);
+extern "C" ssize_t __wrap_pread(int fd, void* buffer, size_t count, off_t at) {
+  tables_test::g_dos_counts.host_reads.push_back(count);
+  return __real_pread(fd, buffer, count, at);
 }

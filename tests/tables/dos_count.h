@@ -1,13 +1,19 @@
 // Counts of the DOS calls that move file data, taken by wrapping the DOS services
 // at link time (see CMakeLists.txt), so that tests can check how many seeks and
-// transfers an operation costs.
+// transfers an operation costs; and below them the host reads the DOS layer makes
+// (pread, wrapped the same way), with the bytes each asked for.
 #pragma once
+
+#include <cstddef>
+#include <vector>
 
 namespace tables_test {
 
 struct DosCounts {
   int seeks = 0, reads = 0, writes = 0, commits = 0;
   int total() const { return seeks + reads + writes + commits; }
+  // Host side: one entry per pread, the byte count it asked for.
+  std::vector<std::size_t> host_reads;
 };
 
 extern DosCounts g_dos_counts;

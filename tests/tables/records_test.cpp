@@ -158,9 +158,19 @@ TEST_F(Records, LogicalFieldsReadEveryTrueLetter) {
     EXPECT_EQ(buf[0], n == 9 ? 1 : 0) << n;
   }
   rezor::GoTop();
-  rezor::Replace();  // "y" is written back as "T"
+  rezor::Replace();  // left as read: "y" goes back as it was
+  rezor::GetDbfRecord(Area().table, 5);
+  rezor::RecordToBuffer(Area());
+  buf[1] = 1;  // "n" made true is written as "T"
+  rezor::Replace();
+  rezor::GetDbfRecord(Area().table, 4);
+  rezor::RecordToBuffer(Area());
+  buf[1] = 0;  // and "T" made false as "F"
+  rezor::Replace();
   rezor::USE("", nullptr, 0);
-  EXPECT_EQ(StoredRecord("L.DBF", 1), " T");
+  EXPECT_EQ(StoredRecord("L.DBF", 1), " y");
+  EXPECT_EQ(StoredRecord("L.DBF", 5), " T");
+  EXPECT_EQ(StoredRecord("L.DBF", 4), " F");
 }
 
 TEST_F(Records, TheDeletionFlagBothWays) {
@@ -180,19 +190,19 @@ TEST_F(Records, TheDeletionFlagBothWays) {
 }
 
 TEST_F(Records, DatesFollowTheCountrySettings) {
-  WriteHostFile("DT.DBF", Dbase3Image(0x03, {{"WHEN", 'D', 8, 0}}, {" 19991231", "         "}));
   Buffer buf(1 + 11);
   struct Case {
     int code;
     bool century;
-    const char* text;
+    const char* text;     // as read from 19991231
+    const char* changed;  // set by the program
     const char* written;
   };
   const Case kCases[] = {
-      {0, true, "12/31/1999", " 19991231"},  // read and written back unchanged
-      {3, false, "31-12-99", " 20991231"},   // the century of the start-up rule
-      {5, false, "31.12.99", " 20991231"},
-      {2, false, "31/12/99", " 20991231"},
+      {0, true, "12/31/1999", "12/30/1999", " 19991230"},
+      {3, false, "31-12-99", "30-12-99", " 20991230"},  // the century of the start-up rule
+      {5, false, "31.12.99", "30.12.99", " 20991230"},
+      {2, false, "31/12/99", "30/12/99", " 20991230"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -201,7 +211,11 @@ TEST_F(Records, DatesFollowTheCountrySettings) {
     rezor::CenturyOn = c.century;
     rezor::USE("DT", buf.data(), buf.size());
     EXPECT_EQ(buf.Str(1), c.text);
+    rezor::Replace();  // left as read: the stored date, whatever the century rule says
+    EXPECT_EQ(std::string(Area().table.raw_record, Area().table.raw_record + 9), " 19991231");
+    buf.SetStr(1, c.changed);
     rezor::Replace();
+    EXPECT_EQ(buf.Str(1), c.changed);  // read back as written
     rezor::GetDbfRecord(Area().table, 2);
     rezor::RecordToBuffer(Area());
     EXPECT_EQ(buf.Str(1), rezor::BlankDate());  // an empty date reads as the blank text
@@ -373,11 +387,116 @@ TEST_F(Records, OddWidthsStayInsideTheirFieldsAndSlots) {
   ASSERT_EQ(rezor::ErrorNumber, 0);
   rezor::WorkArea& a = Area();
   ASSERT_EQ(a.buffer_size, 1 + 7 + 1 + 1 + 6 + 4 + 1);
+  rezor::Append();  // the record as read: a copy
+  ASSERT_EQ(rezor::ErrorNumber, 0);
+  rezor::ClearRecord();
+  std::int32_t block = 123;  // three digits for two characters
+  std::memcpy(a.record_buffer + 16, &block, 4);
+  a.record_buffer[20] = 1;
   rezor::Append();
   ASSERT_EQ(rezor::ErrorNumber, 0);
   rezor::USE("", nullptr, 0);
-  // The 4-character date cannot hold a whole date and is written blank.
-  EXPECT_EQ(StoredRecord("ODD.DBF", 2), std::string(" ") + "    " + "12" + "T  ");
+  EXPECT_EQ(StoredRecord("ODD.DBF", 2), std::string(" ") + "2024" + "12" + "y  ");
+  // The 4-character date cannot hold a whole date and is written blank; the block
+  // number keeps its first characters.
+  EXPECT_EQ(StoredRecord("ODD.DBF", 3), std::string(" ") + "    " + "12" + "T  ");
+}
+
+// A record written elsewhere holds texts the buffer's values cannot say again: a
+// date of another century than the rule's, shapelib's empty date "00000000",
+// integers beyond 32 bits, the asterisks of a number that did not fit (shapelib's
+// null), a logical "?", numbers in other layouts. A field the program leaves as
+// read goes back byte for byte, under every date setting.
+TEST_F(Records, ValuesLeftAsReadAreWrittenBackByteForByte) {
+  const std::vector<RawField> kFields = {{"D", 'D', 8, 0}, {"I", 'N', 10, 0}, {"R", 'N', 6, 2},
+                                         {"L", 'L', 1, 0}, {"M", 'M', 10, 0}, {"C", 'C', 3, 0}};
+  const std::string kRecords[] = {
+      std::string(" ") + "19991201" + "2147483648" + "******" + "?" + "         7" + "abc",
+      std::string(" ") + "00000000" + "**********" + " 1.5  " + "y" + "0000000012" + "   ",
+      std::string("*") + "        " + "    -00012" + "   -.5" + " " + "          " + "a b",
+      std::string(" ") + "2024031x" + "      12.7" + "  1.50" + "N" + "  12abc   " + "\x84\x94\x81",
+      std::string(" ") + "18000229" + "-999999999" + "1e2   " + "t" + "4294967297" + "xyz",
+  };
+  struct Setting {
+    int code;
+    bool century;
+  };
+  for (const Setting set : {Setting{0, false}, Setting{3, false}, Setting{1, true}}) {
+    for (const std::string& record : kRecords) {
+      SCOPED_TRACE(std::to_string(set.code) + " " + record);
+      WriteHostFile("ODD.DBF", Dbase3Image(0x03, kFields, {record}));
+      rezor::DateFormat = static_cast<std::uint8_t>(set.code);
+      rezor::CenturyOn = set.century;
+      Buffer buf(1 + 11 + 4 + 6 + 1 + 4 + 4);
+      rezor::USE("ODD", buf.data(), buf.size());
+      ASSERT_EQ(rezor::ErrorNumber, 0);
+      const std::vector<std::uint8_t> as_read = buf.bytes;
+      rezor::Replace();
+      EXPECT_EQ(buf.bytes, as_read);
+      rezor::Append();  // a copy of the record as read
+      rezor::USE("", nullptr, 0);
+      EXPECT_EQ(rezor::ErrorNumber, 0);
+      EXPECT_EQ(StoredRecord("ODD.DBF", 1), record);
+      EXPECT_EQ(StoredRecord("ODD.DBF", 2), record);
+    }
+  }
+}
+
+// A field the program changed follows the text rules, whatever the record held;
+// the fields beside it stay as they were.
+TEST_F(Records, OnlyTheFieldsTheProgramChangedAreConverted) {
+  const std::vector<RawField> kFields = {{"D", 'D', 8, 0}, {"I", 'N', 10, 0}, {"R", 'N', 6, 2},
+                                         {"L", 'L', 1, 0}, {"M", 'M', 10, 0}, {"C", 'C', 3, 0}};
+  const std::string kStored =
+      std::string(" ") + "19991201" + "2147483648" + "******" + "?" + "      0007" + "abc";
+  struct Case {
+    const char* what;
+    void (*change)(Buffer&);
+    std::string written;
+  };
+  const Case kCases[] = {
+      {"date", [](Buffer& b) { b.SetStr(1, "12/02/99"); },
+       std::string(" ") + "20991202" + "2147483648" + "******" + "?" + "      0007" + "abc"},
+      {"blank date", [](Buffer& b) { b.SetStr(1, "  /  /  "); },
+       std::string(" ") + "        " + "2147483648" + "******" + "?" + "      0007" + "abc"},
+      {"integer", [](Buffer& b) { b.SetLong(12, 5); },
+       std::string(" ") + "19991201" + "         5" + "******" + "?" + "      0007" + "abc"},
+      {"real", [](Buffer& b) { b.SetReal(16, 1.5); },
+       std::string(" ") + "19991201" + "2147483648" + "  1.50" + "?" + "      0007" + "abc"},
+      {"logical", [](Buffer& b) { b.bytes[22] = 1; },
+       std::string(" ") + "19991201" + "2147483648" + "******" + "T" + "      0007" + "abc"},
+      {"memo", [](Buffer& b) { b.SetLong(23, 8); },
+       std::string(" ") + "19991201" + "2147483648" + "******" + "?" + "         8" + "abc"},
+      {"text", [](Buffer& b) { b.SetStr(27, "xy"); },
+       std::string(" ") + "19991201" + "2147483648" + "******" + "?" + "      0007" + "xy "},
+      {"deleted", [](Buffer& b) { b.bytes[0] = 1; },
+       std::string("*") + "19991201" + "2147483648" + "******" + "?" + "      0007" + "abc"},
+  };
+  rezor::DateFormat = 0;
+  rezor::CenturyOn = false;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    WriteHostFile("T.DBF", Dbase3Image(0x03, kFields, {kStored}));
+    Buffer buf(1 + 11 + 4 + 6 + 1 + 4 + 4);
+    rezor::USE("T", buf.data(), buf.size());
+    ASSERT_EQ(buf.Str(1), "12/01/99");
+    ASSERT_EQ(buf.Long(12), 0);  // beyond 32 bits: 0
+    c.change(buf);
+    rezor::Replace();
+    rezor::USE("", nullptr, 0);
+    EXPECT_EQ(StoredRecord("T.DBF", 1), c.written);
+  }
+  // Values the program set in a cleared buffer are its own, even where they equal
+  // what the record gave.
+  WriteHostFile("T.DBF", Dbase3Image(0x03, kFields, {kStored}));
+  Buffer buf(1 + 11 + 4 + 6 + 1 + 4 + 4);
+  rezor::USE("T", buf.data(), buf.size());
+  rezor::ClearRecord();
+  buf.SetStr(1, "12/01/99");
+  rezor::Replace();
+  rezor::USE("", nullptr, 0);
+  EXPECT_EQ(StoredRecord("T.DBF", 1),
+            std::string(" ") + "20991201" + "         0" + "  0.00" + "F" + "         0" + "   ");
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ struct Mixed {
   std::uint8_t ok;
   pc::Real48 rate;
 };
+struct MixedBig {  // Mixed and N 10.0
+  Mixed m;
+  std::int32_t big;
+};
 struct MemoRecord {
   std::uint8_t deleted;
   std::int32_t note;
@@ -284,6 +288,51 @@ TEST_F(Shapelib, TablesItWritesCanBeUpdatedHere) {
   EXPECT_STREQ(DBFReadStringAttribute(h, 3, 0), "appended");
   EXPECT_EQ(DBFReadIntegerAttribute(h, 3, 2), 123456);
   EXPECT_STREQ(DBFReadStringAttribute(h, 3, 3), "20240229");
+  DBFClose(h);
+}
+
+// shapelib's empty values (asterisks in numbers, "00000000" as a date, "?" as a
+// logical), an integer beyond 32 bits and a date of the last century survive a
+// rewrite here that changes only the name: shapelib still reads them as it wrote
+// them.
+TEST_F(Shapelib, ValuesLeftAsReadHereStayAsItWroteThem) {
+  WriteWithShapelib(HostPath("SHP.DBF"));
+  {
+    DBFHandle h = OpenThere("SHP.DBF", "rb+");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(DBFAddField(h, "BIG", FTDouble, 10, 0), 6);
+    DBFWriteDoubleAttribute(h, 0, 6, 2147483648.0);
+    DBFWriteDoubleAttribute(h, 1, 6, 9999999999.0);
+    DBFWriteNULLAttribute(h, 2, 6);
+    DBFClose(h);
+  }
+  MixedBig rec;
+  rezor::USE("SHP", &rec, sizeof rec);
+  ASSERT_EQ(rezor::ErrorNumber, 0);
+  rezor::WorkArea& a = *rezor::CurrentWorkArea();
+  for (std::int32_t n = 1; n <= 3; ++n) {
+    rezor::GetDbfRecord(a.table, n);
+    rezor::RecordToBuffer(a);
+    rec.m.name = "renamed " + std::to_string(n);
+    rezor::Replace();
+    ASSERT_EQ(rezor::ErrorNumber, 0);
+  }
+  rezor::USE("", nullptr, 0);
+  ASSERT_EQ(rezor::ErrorNumber, 0);
+
+  DBFHandle h = OpenThere("SHP.DBF");
+  ASSERT_NE(h, nullptr);
+  EXPECT_STREQ(DBFReadStringAttribute(h, 0, 0), "renamed 1");
+  EXPECT_EQ(DBFReadDoubleAttribute(h, 0, 6), 2147483648.0);
+  EXPECT_STREQ(DBFReadStringAttribute(h, 0, 3), "20240315");
+  EXPECT_STREQ(DBFReadStringAttribute(h, 1, 0), "renamed 2");
+  EXPECT_STREQ(DBFReadStringAttribute(h, 1, 3), "19991231");
+  EXPECT_EQ(DBFReadDoubleAttribute(h, 1, 6), 9999999999.0);
+  EXPECT_TRUE(DBFIsRecordDeleted(h, 1));
+  EXPECT_STREQ(DBFReadStringAttribute(h, 2, 0), "renamed 3");
+  for (int f = 1; f <= 6; ++f) EXPECT_TRUE(DBFIsAttributeNULL(h, 2, f)) << f;
+  EXPECT_STREQ(DBFReadStringAttribute(h, 2, 3), "00000000");
+  EXPECT_STREQ(DBFReadLogicalAttribute(h, 2, 4), "?");
   DBFClose(h);
 }
 

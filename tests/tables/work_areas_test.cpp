@@ -246,7 +246,14 @@ TEST_F(WorkAreas, NotEnoughMemoryForTheAreaOrItsBuffer) {
   EXPECT_EQ(pc::DosOpenHandles(), 0);
   EXPECT_EQ(pc::HeapInUse(), 0u);
 
-  const std::size_t area = (sizeof(rezor::WorkArea) + 7) / 8 * 8;
+  // The area's block also holds NUM as last read: its 5 bytes and 6-byte slot.
+  const std::size_t area = (sizeof(rezor::WorkArea) + 11 + 7) / 8 * 8;
+  pc::SetHeapBudget(8 + 16 + area - 8);
+  rezor::USE("ctl\\_ver", &rec, 7);
+  ExpectError(217, "[USE(CTL\\_VER,<@Buffer>,<size>)]");
+  EXPECT_TRUE(Empty(1));
+  EXPECT_EQ(pc::HeapInUse(), 0u);
+
   pc::SetHeapBudget(8 + 16 + area);  // everything but the own buffer
   rezor::USE("ctl\\_ver", nullptr, 0);
   ExpectError(217, "[USE(CTL\\_VER,NIL,0)]");
@@ -256,6 +263,14 @@ TEST_F(WorkAreas, NotEnoughMemoryForTheAreaOrItsBuffer) {
 
   pc::SetHeapBudget(8 + 16 + area + 8);
   rezor::USE("ctl\\_ver", nullptr, 0);
+  EXPECT_EQ(rezor::ErrorNumber, 0);
+  rezor::USE("", nullptr, 0);
+  EXPECT_EQ(pc::HeapInUse(), 0u);
+
+  // A table of character fields keeps nothing: their slots carry their bytes.
+  SettingsRecord settings;
+  pc::SetHeapBudget(48 + 16 + sizeof(rezor::WorkArea));
+  rezor::USE("ctl\\_gset", &settings, 47);
   EXPECT_EQ(rezor::ErrorNumber, 0);
 }
 
