@@ -11,8 +11,8 @@
 #include "msgbox/message_box.h"
 #include "platform/exit_chain.h"
 #include "screen/colors.h"
+#include "screen/core/text_output.h"
 #include "screen/mouse.h"
-#include "screen/text_output.h"
 #include "tables/work_areas.h"
 
 namespace quintaro {

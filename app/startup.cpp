@@ -11,9 +11,9 @@
 #include "platform/text_layer.h"
 #include "printer/printer.h"
 #include "screen/colors.h"
-#include "screen/keyboard.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 #include "screen/windows.h"
 #include "tables/work_areas.h"
 

@@ -6,7 +6,7 @@
 #include "platform/machine.h"
 #include "platform/scripted_host.h"
 #include "screen/boxes.h"
-#include "screen/text_output.h"
+#include "screen/core/text_output.h"
 #include "screen/windows.h"
 
 namespace {

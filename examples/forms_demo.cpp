@@ -27,8 +27,8 @@
 #include "platform/terminal_host.h"
 #include "screen/boxes.h"
 #include "screen/colors.h"
-#include "screen/keyboard.h"
-#include "screen/text_output.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/text_output.h"
 #include "screen/windows.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/exit_chain.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 #include "screen/colors.h"
 #include "screen/mouse.h"
 #include "screen/windows.h"

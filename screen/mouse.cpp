@@ -16,8 +16,8 @@
 #include "platform/bios.h"
 #include "platform/heap.h"
 #include "platform/text_layer.h"
-#include "screen/keyboard.h"
-#include "screen/video.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

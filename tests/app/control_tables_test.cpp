@@ -5,8 +5,8 @@
 #include <iterator>
 #include <sys/stat.h>
 
-#include "screen/text_output.h"
-#include "screen/video.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/startup.h"
 #include "platform/bios.h"
 #include "platform/exit_chain.h"
-#include "screen/video.h"
+#include "screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {

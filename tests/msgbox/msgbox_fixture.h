@@ -15,10 +15,10 @@
 #include "msgbox/message_box.h"
 #include "platform/machine.h"
 #include "platform/scripted_host.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 #include "screen/colors.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 #include "screen/windows.h"
 
 namespace msgbox_test {

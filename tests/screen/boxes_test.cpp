@@ -9,12 +9,12 @@
 
 #include "app/startup.h"
 #include "platform/text_layer.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 #include "screen/windows.h"
-#include "tests/support/machine_test.h"
 #include "tests/screen/layer_setup.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
-#include "screen/keyboard.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
-#include "tests/support/machine_test.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 #include "tests/screen/layer_setup.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 

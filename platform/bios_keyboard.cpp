@@ -1,12 +1,12 @@
 // The BIOS keyboard buffer and the platform keyboard layer above it. The host's
 // decoded keys wait in the machine's queue and refill the 16-key buffer as it
 // drains, so type-ahead and pastes are not lost.
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 #include <deque>
 
+#include "platform/bios_keyboard_internal.h"
 #include "platform/exit_chain.h"
-#include "platform/keyboard_internal.h"
 #include "platform/machine.h"
 #include "platform/text_layer.h"
 
