@@ -6,7 +6,6 @@
 #include "app/configuration.h"
 #include "app/control_tables.h"
 #include "app/screens.h"
-#include "app/startup.h"
 #include "forms/settings.h"
 #include "msgbox/message_box.h"
 #include "platform/exit_chain.h"
@@ -14,6 +13,7 @@
 #include "screen/core/text_output.h"
 #include "screen/mouse.h"
 #include "tables/work_areas.h"
+#include "toolkit/startup.h"
 
 namespace quintaro {
 
@@ -44,7 +44,7 @@ bool ConfirmExit() {
 }
 
 void RunProgram() {
-  StartLayers();
+  rezor::StartToolkit();
   LoadSetup();
   ShowTitleLine();
   if (rezor::MousePresent) rezor::MouseEnabled = true;

@@ -14,6 +14,7 @@
 
 #include "errors/errors.h"
 #include "platform/bios.h"
+#include "platform/exit_chain.h"
 #include "platform/heap.h"
 #include "platform/text_layer.h"
 #include "screen/core/keyboard.h"
@@ -315,6 +316,7 @@ void MouseStartup() {
   PointerGuard.after = GuardAfter;
   PointerGuard.hide_one_level = HideMouse;
   PointerGuard.show_one_level = ShowMouse;
+  pc::RegisterExitStep(MouseExit);
 }
 
 void MouseExit() { DeactivateMouseRegions(); }

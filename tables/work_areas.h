@@ -49,7 +49,8 @@ bool FileInUse(std::string_view file_name, std::string_view routine);
 std::uint16_t RecordBufferSize(const DbfControl& table);
 std::uint16_t RecordBufferSize(const WorkArea& area);
 
-// Start-up (order 6): an empty work-area table, area 1 current, settings reset.
+// Start-up (order 6): an empty work-area table, area 1 current, settings reset;
+// registers TablesExit on the exit chain.
 void TablesStartup();
 // The exit step: closes areas 34 and 35, then 1-33, leaving area 1 current.
 void TablesExit();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "errors/country.h"
 #include "errors/errors.h"
 #include "msgbox/message_box.h"
@@ -20,6 +19,7 @@
 #include "screen/core/video.h"
 #include "screen/mouse.h"
 #include "screen/windows.h"
+#include "toolkit/startup.h"
 
 namespace msgbox_test {
 
@@ -69,7 +69,7 @@ class MessageBoxTest : public ::testing::Test {
 
   // The program's layers in their start-up order; the message box is order 7.
   static void StartLayers() {
-    quintaro::StartLayers();
+    rezor::StartToolkit();
     rezor::MessageBoxStartup();
   }
 

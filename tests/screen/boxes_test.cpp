@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "platform/text_layer.h"
 #include "platform/video_card.h"
 #include "screen/core/video.h"
@@ -15,6 +14,7 @@
 #include "screen/windows.h"
 #include "tests/screen/layer_setup.h"
 #include "tests/support/machine_test.h"
+#include "toolkit/startup.h"
 
 namespace {
 
@@ -277,7 +277,7 @@ class AnimationTest : public testing_support::MachineTest {
     MachineTest::SetUp();
     pc::SetHost(&recorder);
     PowerOnAgain(false);
-    quintaro::StartLayers();
+    rezor::StartToolkit();
     testing_support::StartMouseLayer();
   }
   FrameRecorder recorder;

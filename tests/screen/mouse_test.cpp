@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "errors/errors.h"
 #include "platform/bios.h"
 #include "platform/heap.h"
@@ -19,6 +18,7 @@
 #include "screen/core/video.h"
 #include "tests/screen/layer_setup.h"
 #include "tests/support/machine_test.h"
+#include "toolkit/startup.h"
 
 namespace {
 
@@ -529,7 +529,7 @@ class NoMouseTest : public testing_support::MachineTest {
     MachineTest::SetUp();
     host.set_mouse_available(false);
     PowerOnAgain(false);
-    quintaro::StartLayers();
+    rezor::StartToolkit();
     testing_support::StartMouseLayer();
   }
 };
