@@ -13,7 +13,7 @@
 #include "forms/text_helpers.h"
 #include "screen/boxes.h"
 #include "screen/colors.h"
-#include "screen/text_output.h"
+#include "screen/core/text_output.h"
 #include "tables/records.h"
 #include "tables/work_areas.h"
 

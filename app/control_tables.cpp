@@ -8,7 +8,7 @@
 #include "platform/dos.h"
 #include "platform/text_layer.h"
 #include "screen/boxes.h"
-#include "screen/text_output.h"
+#include "screen/core/text_output.h"
 #include "tables/records.h"
 #include "tables/work_areas.h"
 

@@ -6,14 +6,14 @@
 #include "app/configuration.h"
 #include "app/control_tables.h"
 #include "app/screens.h"
-#include "app/startup.h"
 #include "forms/settings.h"
 #include "msgbox/message_box.h"
 #include "platform/exit_chain.h"
 #include "screen/colors.h"
+#include "screen/core/text_output.h"
 #include "screen/mouse.h"
-#include "screen/text_output.h"
 #include "tables/work_areas.h"
+#include "toolkit/startup.h"
 
 namespace quintaro {
 
@@ -44,7 +44,7 @@ bool ConfirmExit() {
 }
 
 void RunProgram() {
-  StartLayers();
+  rezor::StartToolkit();
   LoadSetup();
   ShowTitleLine();
   if (rezor::MousePresent) rezor::MouseEnabled = true;

@@ -7,9 +7,9 @@
 #include "platform/text_layer.h"
 #include "screen/boxes.h"
 #include "screen/colors.h"
-#include "screen/keyboard.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 
 namespace quintaro {
 namespace {

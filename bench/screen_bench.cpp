@@ -2,12 +2,12 @@
 // whole screen, drawing the configuration box, writing a row of text.
 #include <benchmark/benchmark.h>
 
-#include "app/startup.h"
 #include "platform/machine.h"
 #include "platform/scripted_host.h"
 #include "screen/boxes.h"
-#include "screen/text_output.h"
+#include "screen/core/text_output.h"
 #include "screen/windows.h"
+#include "toolkit/startup.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct Machine {
   Machine() {
     pc::SetHost(&host);
     pc::PowerOn();
-    quintaro::StartLayers();
+    rezor::StartToolkit();
   }
   pc::ScriptedHost host;
 };

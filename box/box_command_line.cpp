@@ -7,7 +7,7 @@
 #include "msgbox/grammar.h"
 #include "platform/cp437.h"
 
-namespace quintaro_box {
+namespace quintaro {
 namespace {
 
 constexpr std::string_view kUsage =
@@ -169,4 +169,4 @@ BoxCommand ParseBoxCommandLine(int argc, const char* const* argv) {
   return c;
 }
 
-}  // namespace quintaro_box
+}  // namespace quintaro

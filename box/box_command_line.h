@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace quintaro_box {
+namespace quintaro {
 
 // Exit codes. A button's number is its place in the row, from 1; the others stay
 // clear of the button numbers and of each other. A halt on an error ends with the
@@ -36,4 +36,4 @@ struct BoxCommand {
 // argv as the program gets it; texts are UTF-8.
 BoxCommand ParseBoxCommandLine(int argc, const char* const* argv);
 
-}  // namespace quintaro_box
+}  // namespace quintaro

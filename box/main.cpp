@@ -10,7 +10,7 @@
 #include <deque>
 #include <string>
 
-#include "app/startup.h"
+#include "toolkit/startup.h"
 #include "box/box_command_line.h"
 #include "msgbox/grammar.h"
 #include "msgbox/message_box.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace quintaro_box;
+using namespace quintaro;
 
 // The terminal host, which can hand the box a few keys before the terminal's
 // own: the Right arrows that move the highlight to the default button. They
@@ -77,7 +77,7 @@ void UseControllingTerminal() {
 
 // The toolkit's start-up, all in this one place: the emulated PC on the terminal,
 // the start directory as drive C:, then the layers in their order.
-void StartToolkit(pc::Host& host) {
+void StartBox(pc::Host& host) {
   pc::SetHost(&host);
   pc::MachineOptions options;
   const char* no_color = std::getenv("NO_COLOR");
@@ -85,13 +85,13 @@ void StartToolkit(pc::Host& host) {
   pc::PowerOn(options);
   char cwd[4096];
   pc::DosSetRoot(::getcwd(cwd, sizeof cwd) ? cwd : "/");
-  quintaro::StartLayers();
+  rezor::StartToolkit();
 }
 
 // Esc and the time-out both answer 27; the time-out has passed when a deadline
 // set before the box was drawn (so never later than the box's own) has expired.
 [[noreturn]] void RunBox(BoxHost& host, const BoxCommand& command) {
-  StartToolkit(host);
+  StartBox(host);
   if (!command.title.empty())
     rezor::SetMessageTitle(rezor::MessageTop, rezor::MessageFrame, command.title);
   const rezor::MessageText parsed = rezor::ParseMessage(command.message);

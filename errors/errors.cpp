@@ -12,9 +12,9 @@
 #include "platform/exit_chain.h"
 #include "platform/host.h"
 #include "platform/text_layer.h"
-#include "screen/keyboard.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/startup.h"
 #include "forms/numbers.h"
 #include "forms/picture.h"
 #include "forms/read_gets.h"
@@ -27,9 +26,10 @@
 #include "platform/terminal_host.h"
 #include "screen/boxes.h"
 #include "screen/colors.h"
-#include "screen/keyboard.h"
-#include "screen/text_output.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/text_output.h"
 #include "screen/windows.h"
+#include "toolkit/startup.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void ShowValues() {
 }
 
 void RunDemo() {
-  quintaro::StartLayers();
+  rezor::StartToolkit();
   rezor::EscapeOn();
   rezor::SetColors(15, 1, 0, 7);  // white on blue; fields black on light grey
   rezor::OpenBox(3, 2, 77, 19, kDoubleFrameShadow, kFormTitle);

@@ -8,8 +8,8 @@
 #include "forms/numbers.h"
 #include "forms/picture.h"
 #include "platform/text_layer.h"
-#include "screen/text.h"
-#include "screen/video.h"
+#include "screen/core/text.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

@@ -28,8 +28,8 @@
 #include "forms/text_helpers.h"
 #include "platform/bios.h"
 #include "platform/text_layer.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 
 namespace rezor {
 

@@ -9,7 +9,7 @@
 #include "forms/settings.h"
 #include "platform/exit_chain.h"
 #include "platform/heap.h"
-#include "screen/video.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

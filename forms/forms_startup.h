@@ -1,6 +1,7 @@
 // Start-up and exit of the data-entry layer (its start-up message calls it
-// RAVIDI4). The program's start-up runs FormsStartup as its fourth layer, which
-// registers FormsExit on the exit chain.
+// RAVIDI4). The toolkit's start-up runs FormsStartup as its fourth layer; it
+// registers FormsExit on the exit chain right after its memory check, so a halt
+// later in the start-up already runs it.
 #pragma once
 
 namespace rezor {

@@ -5,7 +5,7 @@
 #include "errors/errors.h"
 #include "forms/show_get.h"
 #include "platform/text_layer.h"
-#include "screen/text.h"
+#include "screen/core/text.h"
 
 namespace rezor {
 

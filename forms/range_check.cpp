@@ -8,9 +8,9 @@
 #include "errors/country.h"
 #include "forms/date_time.h"
 #include "platform/text_layer.h"
-#include "screen/keyboard.h"
-#include "screen/text.h"
-#include "screen/video.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/text.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

@@ -9,8 +9,8 @@
 #include "forms/picture.h"
 #include "forms/settings.h"
 #include "forms/show_get.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 
 namespace rezor {
 

@@ -9,8 +9,8 @@
 #include "forms/show_get.h"
 #include "platform/heap.h"
 #include "platform/text_layer.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

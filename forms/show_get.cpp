@@ -3,7 +3,7 @@
 
 #include "forms/edit_buffer.h"
 #include "forms/get_table.h"
-#include "screen/video.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

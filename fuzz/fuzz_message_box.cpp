@@ -36,10 +36,10 @@
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
+#include "screen/core/text.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/text.h"
-#include "screen/video.h"
 #include "screen/windows.h"
 
 namespace {

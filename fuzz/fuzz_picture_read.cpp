@@ -33,8 +33,8 @@
 #include "forms/settings.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/keys.h"
-#include "platform/video.h"
-#include "screen/video.h"
+#include "platform/video_card.h"
+#include "screen/core/video.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/startup.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/exit_chain.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 #include "screen/colors.h"
 #include "screen/mouse.h"
 #include "screen/windows.h"
+#include "toolkit/startup.h"
 
 namespace fuzzing {
 
@@ -66,7 +66,7 @@ void StartMachine(pc::ScriptedHost& host, bool monochrome, int rows) {
   pc::PowerOn(options);
   pc::Bios().rows = static_cast<std::uint8_t>(rows - 1);
   pc::DosSetRoot(Home());
-  quintaro::StartLayers();
+  rezor::StartToolkit();
 }
 
 bool ValidBiosKey(std::uint16_t key) {

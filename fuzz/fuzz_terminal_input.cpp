@@ -24,9 +24,9 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/exit_chain.h"
 #include "platform/machine.h"
-#include "screen/keyboard.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "errors/country.h"
 #include "platform/bios.h"
 #include "screen/colors.h"
-#include "screen/keyboard.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/text.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/text.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
 
 namespace rezor {
 namespace {

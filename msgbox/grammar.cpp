@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "screen/text.h"
+#include "screen/core/text.h"
 
 namespace rezor {
 namespace {

@@ -15,13 +15,13 @@
 #include "msgbox/answer.h"
 #include "platform/bios.h"
 #include "platform/text_layer.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 #include "screen/boxes.h"
 #include "screen/colors.h"
+#include "screen/core/text.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/text.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
 #include "screen/windows.h"
 
 namespace rezor {

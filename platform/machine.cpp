@@ -14,16 +14,16 @@
 
 #include "platform/bios.h"
 #include "platform/bios_internal.h"
+#include "platform/bios_keyboard.h"
+#include "platform/bios_keyboard_internal.h"
 #include "platform/dos.h"
 #include "platform/exit_chain.h"
 #include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/keyboard_internal.h"
 #include "platform/machine_internal.h"
 #include "platform/mouse_driver.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 
 namespace pc {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/bios.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 
 namespace pc {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/text_layer.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

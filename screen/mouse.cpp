@@ -14,10 +14,11 @@
 
 #include "errors/errors.h"
 #include "platform/bios.h"
+#include "platform/exit_chain.h"
 #include "platform/heap.h"
 #include "platform/text_layer.h"
-#include "screen/keyboard.h"
-#include "screen/video.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 
@@ -315,6 +316,7 @@ void MouseStartup() {
   PointerGuard.after = GuardAfter;
   PointerGuard.hide_one_level = HideMouse;
   PointerGuard.show_one_level = ShowMouse;
+  pc::RegisterExitStep(MouseExit);
 }
 
 void MouseExit() { DeactivateMouseRegions(); }

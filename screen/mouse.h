@@ -105,8 +105,8 @@ void MouseEventHandler(std::uint16_t condition_mask, std::uint16_t buttons, std:
 
 // Start-up, at the error-and-environment step: resets this layer's state (the
 // application's MouseEnabled switch excepted), resets the driver when MouseEnabled,
-// limits the pointer to the text rows and installs the pointer guard. The exit step
-// removes the event handler.
+// limits the pointer to the text rows, installs the pointer guard and registers
+// MouseExit on the exit chain. The exit step removes the event handler.
 void MouseStartup();
 void MouseExit();
 

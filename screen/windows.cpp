@@ -10,8 +10,8 @@
 #include "errors/errors.h"
 #include "platform/heap.h"
 #include "platform/text_layer.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 
 namespace rezor {
 

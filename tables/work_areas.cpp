@@ -7,6 +7,7 @@
 
 #include "errors/errors.h"
 #include "platform/dos.h"
+#include "platform/exit_chain.h"
 #include "platform/heap.h"
 #include "tables/dbf_file_internal.h"
 #include "tables/records.h"
@@ -259,6 +260,7 @@ void TablesStartup() {
   WorkAreas.fill(nullptr);
   CurrentArea = 1;
   DbfFileStartup();
+  pc::RegisterExitStep(TablesExit);
 }
 
 void SelectFirstWorkArea() { CurrentArea = 1; }

@@ -67,7 +67,8 @@ std::uint16_t RecordBufferSize(const WorkArea& area);
 // the slot size of every field but the C fields.
 std::size_t AsReadSize(const DbfControl& table);
 
-// Start-up (order 6): an empty work-area table, area 1 current, settings reset.
+// Start-up (order 6): an empty work-area table, area 1 current, settings reset;
+// registers TablesExit on the exit chain.
 void TablesStartup();
 // The exit step: closes areas 34 and 35, then 1-33, leaving area 1 current.
 void TablesExit();

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "app/startup.h"
+#include "toolkit/startup.h"
 #include "errors/errors.h"
 #include "platform/faults.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -39,7 +39,7 @@ class ControlTablesTest : public testing_support::StartedTest {
   // A new start of the program on the same disk.
   void Restart() {
     PowerOnAgain(false);
-    quintaro::StartLayers();
+    rezor::StartToolkit();
     quintaro::ControlTablesReset();
   }
   std::vector<std::string> CtlEntries() const {

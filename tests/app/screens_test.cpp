@@ -3,8 +3,8 @@
 
 #include "app/control_tables.h"
 #include "platform/text_layer.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {

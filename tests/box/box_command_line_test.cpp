@@ -9,8 +9,8 @@
 
 namespace {
 
-using quintaro_box::BoxCommand;
-using quintaro_box::ParseBoxCommandLine;
+using quintaro::BoxCommand;
+using quintaro::ParseBoxCommandLine;
 
 BoxCommand Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "quintaro-box");

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "errors/errors.h"
+#include "platform/bios_keyboard.h"
 #include "platform/exit_chain.h"
-#include "platform/keyboard.h"
 #include "platform/text_layer.h"
-#include "screen/keyboard.h"
-#include "screen/video.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "forms/picture.h"
 #include "forms/say_get.h"
 #include "forms/show_get.h"
-#include "screen/video.h"
+#include "screen/core/video.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace {

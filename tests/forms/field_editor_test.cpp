@@ -10,7 +10,7 @@
 #include "forms/procedures.h"
 #include "platform/bios.h"
 #include "platform/speaker.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 #include "tests/forms/read_fixture.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "forms/read_gets.h"
 #include "forms/say_get.h"
 #include "forms/settings.h"
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/keys.h"
 #include "platform/pstring.h"
-#include "screen/keyboard.h"
-#include "screen/video.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace forms_testing {

@@ -9,7 +9,7 @@
 #include "forms/show_get.h"
 #include "platform/exit_chain.h"
 #include "platform/text_layer.h"
-#include "screen/video.h"
+#include "screen/core/video.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace {

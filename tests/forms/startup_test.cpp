@@ -5,7 +5,7 @@
 #include "forms/say_get.h"
 #include "forms/settings.h"
 #include "platform/exit_chain.h"
-#include "screen/video.h"
+#include "screen/core/video.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace {

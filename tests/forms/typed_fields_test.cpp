@@ -8,8 +8,8 @@
 #include "forms/edit_buffer.h"
 #include "forms/range_check.h"
 #include "platform/bios.h"
-#include "platform/video.h"
-#include "screen/text_output.h"
+#include "platform/video_card.h"
+#include "screen/core/text_output.h"
 #include "tests/forms/read_fixture.h"
 
 namespace {

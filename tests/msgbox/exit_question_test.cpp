@@ -8,8 +8,8 @@
 #include "msgbox/message_box.h"
 #include "platform/keys.h"
 #include "platform/text_layer.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 #include "tests/msgbox/msgbox_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/bios.h"
 #include "platform/keys.h"
 #include "platform/text_layer.h"
+#include "screen/core/text.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/text.h"
-#include "screen/video.h"
 #include "tests/msgbox/msgbox_fixture.h"
 
 namespace {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "errors/country.h"
 #include "errors/errors.h"
 #include "msgbox/message_box.h"
 #include "platform/machine.h"
 #include "platform/scripted_host.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 #include "screen/colors.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 #include "screen/windows.h"
+#include "toolkit/startup.h"
 
 namespace msgbox_test {
 
@@ -69,7 +69,7 @@ class MessageBoxTest : public ::testing::Test {
 
   // The program's layers in their start-up order; the message box is order 7.
   static void StartLayers() {
-    quintaro::StartLayers();
+    rezor::StartToolkit();
     rezor::MessageBoxStartup();
   }
 

@@ -1,13 +1,13 @@
 // The emulated PC's own services: heap budget, exit chain, timer, idle rule,
 // console output, BIOS answers, mouse driver.
 #include "platform/bios.h"
+#include "platform/bios_keyboard.h"
 #include "platform/exit_chain.h"
 #include "platform/heap.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 #include "tests/support/machine_test.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "platform/text_layer.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 #include "screen/windows.h"
-#include "tests/support/machine_test.h"
 #include "tests/screen/layer_setup.h"
+#include "tests/support/machine_test.h"
+#include "toolkit/startup.h"
 
 namespace {
 
@@ -282,7 +282,7 @@ class AnimationTest : public testing_support::MachineTest {
     MachineTest::SetUp();
     pc::SetHost(&recorder);
     PowerOnAgain(false);
-    quintaro::StartLayers();
+    rezor::StartToolkit();
     testing_support::StartMouseLayer();
   }
   FrameRecorder recorder;

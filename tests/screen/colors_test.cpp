@@ -4,7 +4,7 @@
 
 #include "errors/errors.h"
 #include "platform/heap.h"
-#include "screen/video.h"
+#include "screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {

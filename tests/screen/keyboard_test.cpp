@@ -1,8 +1,8 @@
 // Keys as the toolkit reads them: one byte per read, extended keys in two.
-#include "screen/keyboard.h"
+#include "screen/core/keyboard.h"
 
+#include "platform/bios_keyboard.h"
 #include "platform/exit_chain.h"
-#include "platform/keyboard.h"
 #include "tests/support/machine_test.h"
 
 namespace {

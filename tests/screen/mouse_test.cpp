@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "errors/errors.h"
 #include "platform/bios.h"
 #include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
-#include "screen/keyboard.h"
-#include "screen/text_output.h"
-#include "screen/video.h"
-#include "tests/support/machine_test.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/text_output.h"
+#include "screen/core/video.h"
 #include "tests/screen/layer_setup.h"
+#include "tests/support/machine_test.h"
+#include "toolkit/startup.h"
 
 namespace {
 
@@ -606,7 +606,7 @@ class NoMouseTest : public testing_support::MachineTest {
     MachineTest::SetUp();
     host.set_mouse_available(false);
     PowerOnAgain(false);
-    quintaro::StartLayers();
+    rezor::StartToolkit();
     testing_support::StartMouseLayer();
   }
 };

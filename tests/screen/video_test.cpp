@@ -1,11 +1,11 @@
 // Direct text output and the display queries.
-#include "screen/video.h"
+#include "screen/core/video.h"
 
 #include "platform/bios.h"
 #include "platform/text_layer.h"
-#include "platform/video.h"
-#include "screen/text.h"
-#include "screen/text_output.h"
+#include "platform/video_card.h"
+#include "screen/core/text.h"
+#include "screen/core/text_output.h"
 #include "tests/support/machine_test.h"
 
 namespace {

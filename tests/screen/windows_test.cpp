@@ -10,12 +10,12 @@
 #include "errors/errors.h"
 #include "platform/heap.h"
 #include "platform/text_layer.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 #include "screen/boxes.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
-#include "tests/support/machine_test.h"
 #include "tests/screen/layer_setup.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/startup.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -38,11 +37,6 @@ void MachineTest::PowerOnAgain(bool monochrome) {
   options.monochrome = monochrome;
   pc::PowerOn(options);
   pc::DosSetRoot(home_);
-}
-
-void StartedTest::SetUp() {
-  MachineTest::SetUp();
-  quintaro::StartLayers();
 }
 
 }  // namespace testing_support

@@ -28,7 +28,8 @@ class MachineTest : public ::testing::Test {
   std::string home_;
 };
 
-// The same, with the program's eight layers started as the program starts them.
+// The same, with the toolkit's eight layers started as every program starts them
+// (defined in started_test.cpp, library quintaro_test_toolkit).
 class StartedTest : public MachineTest {
  protected:
   void SetUp() override;

@@ -6,7 +6,6 @@
 
 #include "errors/country.h"
 #include "errors/errors.h"
-#include "platform/exit_chain.h"
 #include "platform/heap.h"
 #include "tables/work_areas.h"
 #include "tests/tables/dos_count.h"
@@ -23,7 +22,6 @@ void TablesTest::SetUp() {
   rezor::ErrorsStartup();
   rezor::SetDateFormat(rezor::DateFormat);
   rezor::TablesStartup();
-  pc::RegisterExitStep(rezor::TablesExit);
   heap_at_start_ = pc::HeapInUse();
   ResetDosCounts();
 }

@@ -23,13 +23,13 @@
 #include <string>
 
 #include "platform/bios.h"
+#include "platform/bios_keyboard.h"
 #include "platform/exit_chain.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/terminal_host.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Text helpers.
-#include "screen/text.h"
+#include "screen/core/text.h"
 
 namespace rezor {
 namespace {

@@ -1,11 +1,11 @@
 // Window-relative text output over the absolute cell operations.
-#include "screen/text_output.h"
+#include "screen/core/text_output.h"
 
 #include <algorithm>
 
 #include "platform/text_layer.h"
-#include "screen/text.h"
-#include "screen/video.h"
+#include "screen/core/text.h"
+#include "screen/core/video.h"
 
 namespace rezor {
 

@@ -1,6 +1,6 @@
 // The video card of a colour VGA (or, in mode 7, a monochrome one): two text
 // buffers, per-page cursors, and the BIOS answers the toolkit asks for.
-#include "platform/video.h"
+#include "platform/video_card.h"
 
 #include <array>
 #include <cstring>

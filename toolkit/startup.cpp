@@ -1,49 +1,48 @@
 // Start-up order. Where the system groups another layer's work under one step
 // (the error-and-environment step resets the mouse and selects work area 1), that
 // layer's own routine is called at that point, so the observable order is exact.
-#include "app/startup.h"
+#include "toolkit/startup.h"
 
 #include "dates/dates.h"
 #include "errors/errors.h"
 #include "forms/forms_startup.h"
 #include "msgbox/message_box.h"
-#include "platform/exit_chain.h"
 #include "platform/text_layer.h"
 #include "printer/printer.h"
 #include "screen/colors.h"
-#include "screen/keyboard.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "screen/video.h"
 #include "screen/windows.h"
 #include "tables/work_areas.h"
 
-namespace quintaro {
-void StartLayers() {
+namespace rezor {
+
+void StartToolkit() {
   // 1: platform text layer.
   pc::TextLayerStartup();
-  rezor::VideoStateReset();
-  rezor::KeyboardReset();
-  rezor::ColorsStartup();
+  VideoStateReset();
+  KeyboardReset();
+  ColorsStartup();
   // 2: error reporting and environment (mouse reset, country, work area 1, century).
-  rezor::MouseStartup();
-  pc::RegisterExitStep(rezor::MouseExit);
-  rezor::ErrorsStartup();
-  rezor::SelectFirstWorkArea();
+  // The mouse layer's start-up registers its exit step.
+  MouseStartup();
+  ErrorsStartup();
+  SelectFirstWorkArea();
   // 3: window stack and its area-copy context.
-  rezor::WindowsStartup();
+  WindowsStartup();
   // 4: data-entry forms: first GET level, country formats, the text-output
   // context and cursor shapes; its exit step releases the levels and puts the
   // start-up cursor back.
-  rezor::FormsStartup();
+  FormsStartup();
   // 5: printer output.
-  rezor::PrinterStartup();
+  PrinterStartup();
   // 6: table engine: empty work-area table; its exit step closes every table.
-  rezor::TablesStartup();
-  pc::RegisterExitStep(rezor::TablesExit);
+  TablesStartup();
   // 7: message box.
-  rezor::MessageBoxStartup();
+  MessageBoxStartup();
   // 8: date utilities.
-  rezor::DatesStartup();
+  DatesStartup();
 }
 
-}  // namespace quintaro
+}  // namespace rezor

@@ -6,13 +6,13 @@
 // keyboard flags byte shows the state of the key a read takes next (and, once the
 // buffer is empty, that of the key read last), as a PC's flags stand while the
 // key is being pressed and read; the lock bits are left as they are.
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 #include <deque>
 
 #include "platform/bios.h"
+#include "platform/bios_keyboard_internal.h"
 #include "platform/exit_chain.h"
-#include "platform/keyboard_internal.h"
 #include "platform/machine.h"
 #include "platform/text_layer.h"
 

@@ -1,7 +1,7 @@
 // Keyboard input over the platform keyboard layer.
-#include "screen/keyboard.h"
+#include "screen/core/keyboard.h"
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 namespace rezor {
 

@@ -1,23 +1,11 @@
-// The start-up composition and the command line.
+// The command line.
 #include "app/command_line.h"
-#include "app/startup.h"
-#include "platform/bios.h"
-#include "platform/exit_chain.h"
-#include "screen/video.h"
-#include "tests/support/machine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
-
-using testing_support::MachineTest;
-
-TEST_F(MachineTest, StartupRestoresTheStartupCursorAtTheEnd) {
-  pc::Bios().cursor_shape = 0x0B0C;
-  quintaro::StartLayers();
-  EXPECT_EQ(rezor::StartupCursor, 0x0B0C);
-  rezor::HideCursor();
-  EXPECT_EQ(RunToEnd([] { pc::Halt(0); }), 0);
-  EXPECT_EQ(host.CursorShape(), 0x0B0C);
-}
 
 TEST(CommandLine, Arguments) {
   struct Case {

@@ -1,13 +1,13 @@
 // Direct screen access. Output goes straight into screen memory, one cell per
 // character; retrace pacing is done per cell only where the display needs it, and
 // otherwise whole runs are copied at once.
-#include "screen/video.h"
+#include "screen/core/video.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/bios.h"
-#include "platform/video.h"
+#include "platform/video_card.h"
 
 namespace rezor {
 

@@ -1,0 +1,13 @@
+// StartedTest's start-up, apart from the machine fixture so that the platform's
+// tests link the platform alone and every other layer's tests the toolkit.
+#include "tests/support/machine_test.h"
+#include "toolkit/startup.h"
+
+namespace testing_support {
+
+void StartedTest::SetUp() {
+  MachineTest::SetUp();
+  rezor::StartToolkit();
+}
+
+}  // namespace testing_support
