@@ -1,20 +1,40 @@
 // Control-table initialisation: what is created, announced and left alone.
 #include "app/control_tables.h"
 
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
-#include "toolkit/startup.h"
+// Built with AddressSanitizer (g++ says so with a macro, clang with a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define QUINTARO_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUINTARO_LSAN 1
+#endif
+#endif
+#ifdef QUINTARO_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "errors/errors.h"
 #include "platform/faults.h"
 #include "screen/core/text_output.h"
 #include "screen/core/video.h"
+#include "toolkit/startup.h"
 #include "tests/support/machine_test.h"
 
 namespace {
+
+#ifdef QUINTARO_LSAN
+using KilledRunMemory = __lsan::ScopedDisabler;
+#else
+struct KilledRunMemory {
+  KilledRunMemory() {}  // user-provided, so an unused one draws no warning
+};
+#endif
 
 class ControlTablesTest : public testing_support::StartedTest {
  protected:
@@ -162,6 +182,8 @@ TEST_F(ControlTablesTest, ARunKilledAtAnyCallOfTheCreationIsRepairedByTheNextRun
       pc::faults::ArmKill(c.call, n);
       bool killed = false;
       try {
+        // What a killed run took from the heap goes with its process: not a leak.
+        KilledRunMemory ignored;
         EnsureBoth();
       } catch (const pc::faults::Killed&) {
         killed = true;

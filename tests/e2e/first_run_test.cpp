@@ -180,6 +180,8 @@ TEST_P(KillDuringFirstRun, ThenAGoodStart) {
   o.args = {"-qq", "-o", "/dev/null", "-e", std::string("trace=") + k.syscall,
             "-e", std::string("inject=") + k.syscall + ":signal=KILL:when=" + std::to_string(k.n),
             QUINTARO_BINARY};
+  // LeakSanitizer cannot look at a traced process; a killed one leaks nothing.
+  o.env["ASAN_OPTIONS"] = "detect_leaks=0";
   {
     PtySession s(o);
     if (k.killed) {
