@@ -59,8 +59,14 @@ file(GLOB docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${docs} ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
-# The program is linked statically on purpose (see app/CMakeLists.txt).
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/quintaro.lintian-overrides
+# The programs are linked statically on purpose: they start without relocating
+# the C++ library and use nothing that needs the dynamic loader (app/CMakeLists.txt).
+set(overrides "")
+foreach(program ${programs})
+  string(APPEND overrides "quintaro: statically-linked-binary [usr/bin/${program}]\n")
+endforeach()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides CONTENT "${overrides}")
+install(FILES ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quintaro
         COMPONENT program_deb EXCLUDE_FROM_ALL)
 
