@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need when they are missing
-# and we are root; otherwise prints the exact apt-get line and fails.
+# Installs the Debian packages one set-up command needs when they are missing and
+# we are root; otherwise prints the exact apt-get line and fails.
+#   scripts/deps.sh run       building and running the program
+#   scripts/deps.sh test      that, and the tests, benchmarks and fuzz targets
+#   scripts/deps.sh package   checking the Debian packages (lintian)
 set -euo pipefail
-packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libvterm-dev libshp-dev dialog whiptail mandoc strace)
+run_packages=(cmake ninja-build g++)
+test_packages=("${run_packages[@]}" clang pkg-config libgtest-dev libgmock-dev
+               libbenchmark-dev libvterm-dev libshp-dev dialog whiptail mandoc strace)
+package_packages=(lintian)
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${test_packages[@]}") ;;
+  package) packages=("${package_packages[@]}") ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 64 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -14,8 +14,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 build=${QUINTARO_FUZZ_BUILD_DIR:-$top/build-fuzz}
-"$top/scripts/deps.sh"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+"$top/scripts/deps.sh" test
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DQUINTARO_FUZZ=ON -DQUINTARO_SANITIZE=ON -DQUINTARO_TESTS=OFF -DQUINTARO_BENCH=OFF \
       -DQUINTARO_WERROR=ON >/dev/null
 targets=("$@")
