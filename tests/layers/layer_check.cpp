@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace layer_check {
 
@@ -28,10 +28,39 @@ std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
+// Hand-written matching: std::regex draws false warnings from g++ 12 under the
+// sanitizers, and these two line shapes are simple.
+std::string_view SkipBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+// A line calling quintaro_library(...).
+bool DefinesLibrary(std::string_view line) {
+  line = SkipBlanks(line);
+  constexpr std::string_view kCall = "quintaro_library";
+  if (line.substr(0, kCall.size()) != kCall) return false;
+  return SkipBlanks(line.substr(kCall.size())).substr(0, 1) == "(";
+}
+
+// The path of a line `#include "path"`, or false.
+bool QuotedInclude(std::string_view line, std::string& path) {
+  line = SkipBlanks(line);
+  if (line.substr(0, 1) != "#") return false;
+  line = SkipBlanks(line.substr(1));
+  constexpr std::string_view kInclude = "include";
+  if (line.substr(0, kInclude.size()) != kInclude) return false;
+  line = SkipBlanks(line.substr(kInclude.size()));
+  if (line.substr(0, 1) != "\"") return false;
+  const std::size_t end = line.find('"', 1);
+  if (end == std::string_view::npos || end == 1) return false;
+  path = std::string(line.substr(1, end - 1));
+  return true;
+}
+
 // Folders (relative, with '/') whose CMakeLists.txt defines a library of ours.
 // Build trees (a CMakeCache.txt) and hidden folders are not searched.
 std::set<std::string> LibraryFolders(const fs::path& root) {
-  static const std::regex defines(R"(^\s*quintaro_library\s*\()");
   std::set<std::string> found;
   std::vector<fs::path> pending{root};
   while (!pending.empty()) {
@@ -45,7 +74,7 @@ std::set<std::string> LibraryFolders(const fs::path& root) {
       pending.push_back(entry.path());
       std::istringstream cmake(ReadAll(entry.path() / "CMakeLists.txt"));
       for (std::string line; std::getline(cmake, line);) {
-        if (std::regex_search(line, defines)) {
+        if (DefinesLibrary(line)) {
           found.insert(fs::relative(entry.path(), root).generic_string());
           break;
         }
@@ -128,7 +157,6 @@ std::vector<std::string> CheckLayers(const fs::path& root) {
     }
   }
 
-  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   static const std::set<std::string> sources{".h", ".hpp", ".cpp", ".cc", ".inc"};
   for (const std::string& folder : libraries) {
     if (!rank.count(folder)) continue;
@@ -146,9 +174,8 @@ std::vector<std::string> CheckLayers(const fs::path& root) {
       int number = 0;
       for (std::string line; std::getline(text, line);) {
         ++number;
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        const std::string target = m[1];
+        std::string target;
+        if (!QuotedInclude(line, target)) continue;
         const std::string at = where + ":" + std::to_string(number) + ": #include \"" + target + "\"";
         if (target.find('/') == std::string::npos) {
           faults.push_back(at + " names no folder; includes of ours start with their folder");
