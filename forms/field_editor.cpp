@@ -533,7 +533,7 @@ class Visit {
     for (char c : buffer.substr(0, buffer.find(DecimalPoint)))
       if (c != ' ') whole += c;
     const double value = TextToReal(whole);
-    std::string text = Fitted(RealToText(value, f_.width, f_.decimals));
+    std::string text = Fitted(RealFieldText(value, f_.width, f_.decimals));
     const std::size_t point = text.find(DecimalPoint);
     if (!whole.empty() && whole[0] == '-' && value == 0.0 && point != std::string::npos && point > 0)
       text[point - 1] = '-';
@@ -553,7 +553,7 @@ class Visit {
       text = TrimRight(TrimLeft(text));
     }
     const int decimals = f_.type == GetType::Real ? f_.decimals : 0;
-    SetBuffer(Fitted(RealToText(TextToReal(text), f_.width, decimals)));
+    SetBuffer(Fitted(RealFieldText(TextToReal(text), f_.width, decimals)));
     DrawEditBuffer(f_);
   }
 

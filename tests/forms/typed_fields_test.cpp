@@ -3,6 +3,7 @@
 // checks with and without the range message, logical, date, time, character
 // and memo fields, and a field that runs on over the next screen row.
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "forms/edit_buffer.h"
@@ -101,6 +102,38 @@ TEST_F(TypedFieldTest, RealsTheDecimalPointAndTheSign) {
     ASSERT_EQ(Read(c.keys), -1);
     EXPECT_DOUBLE_EQ(real.ToDouble(), c.after);
     EXPECT_EQ(host.Text(10, 5, 8), c.shown);
+  }
+}
+
+// A _REAL of any width up to 255: the value stands right-aligned in the whole
+// field, so its point falls on the template's (width - decimals), and what is
+// typed is what is stored. Fields wider than the screen row run on below.
+TEST_F(TypedFieldTest, ARealOfAnyWidthShowsAndStoresItsValue) {
+  struct Case {
+    int width, decimals;
+    const char* before_shown;  // the right end of the field holding 1.5
+    double after;
+    const char* after_shown;   // the right end after typing "12.5" and Enter
+  } cases[] = {
+      {8, 2, "1.50", 12.5, "12.50"},        {29, 2, "1.50", 12.5, "12.50"},
+      {30, 2, "1.50", 12.5, "12.50"},       {31, 2, "1.50", 12.5, "12.50"},
+      {40, 2, "1.50", 12.5, "12.50"},       {40, 5, "1.50000", 12.5, "12.50000"},
+      {80, 4, "1.5000", 12.5, "12.5000"},     {100, 3, "1.500", 12.5, "12.500"},
+      {255, 2, "1.50", 12.5, "12.50"},      {255, 40, "1.5000000000000000000000000000000000000000", 12.5,
+                                             "12.5000000000000000000000000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + ":" + std::to_string(c.decimals));
+    auto right_end = [&](const char* tail) {
+      return std::string(static_cast<std::size_t>(c.width) - std::strlen(tail), ' ') + tail;
+    };
+    pc::Real48 real = pc::Real48::FromDouble(1.5);
+    rezor::SayGet(1, 5, "", real, GetType::Real, c.width, c.decimals);
+    EXPECT_EQ(host.Text(1, 5, c.width), right_end(c.before_shown));
+    ASSERT_EQ(Read({"12.5", pc::Enter}), -1);
+    EXPECT_DOUBLE_EQ(real.ToDouble(), c.after);
+    EXPECT_EQ(host.Text(1, 5, c.width), right_end(c.after_shown));
+    rezor::ClearWindow();
   }
 }
 
