@@ -280,6 +280,42 @@ TEST_F(TypedFieldTest, ARequiredDateMayNotStayBlank) {
   EXPECT_EQ(date.str(), "07/04/95");
 }
 
+// A required time is refused while any of it is blank, and keeps its blanks (a
+// second Enter is refused too), as a required blank date is; then the time typed
+// over them is stored.
+TEST_F(TypedFieldTest, ARequiredTimeMayNotStayBlank) {
+  struct Case {
+    const char* name;
+    int width;
+    Keys keys;
+    const char* refused;  // the field when F2 looks, after the Enters
+    const char* after;
+  } cases[] = {
+      {"left blank", 5, {pc::Enter, pc::F2, "1230"}, "  :  ", "12:30"},
+      {"Enter twice", 8, {pc::Enter, pc::Enter, pc::F2, "123000"}, "  :  :  ", "12:30:00"},
+      {"a minute half blank", 5, {"123", pc::Enter, pc::F2, "1230"}, "12:3 ", "12:30"},
+  };
+  static std::string seen;
+  static int seen_column;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = "not looked";
+    rezor::SGHotKeys[forms_testing::HotKey(pc::F2)] = [] {
+      seen.clear();
+      const std::uint8_t* row5 = pc::ActiveTextBuffer() + (5 - 1) * 160;  // 80 cells of 2 bytes
+      for (int col = 10; col < 10 + 8; ++col) seen += static_cast<char>(row5[(col - 1) * 2]);
+      seen_column = pc::CursorColumn() + 1;
+    };
+    pc::PString<8> time;
+    rezor::SayGet(10, 5, "", time, GetType::Time, c.width, 0);
+    rezor::LastGet()->required = true;
+    ASSERT_EQ(Read(c.keys), -1);
+    EXPECT_EQ(seen.substr(0, static_cast<std::size_t>(c.width)), c.refused);
+    EXPECT_EQ(seen_column, 10) << "the cursor back on the first column";
+    EXPECT_EQ(time.str(), c.after);
+  }
+}
+
 TEST_F(TypedFieldTest, TimesAreCheckedWhenTheFieldIsLeft) {
   pc::PString<5> time;
   rezor::SayGet(10, 5, "", time, GetType::Time, 5, 0);
