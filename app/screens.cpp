@@ -1,9 +1,8 @@
 // Backdrop, title line and closing screen.
 #include "app/screens.h"
 
-#include <cstdio>
-
 #include "app/control_tables.h"
+#include "forms/numbers.h"
 #include "platform/text_layer.h"
 #include "screen/boxes.h"
 #include "screen/colors.h"
@@ -60,9 +59,11 @@ void DrawBackdrop() {
 
 std::string TitleText(double version) {
   if (version == 0) return "QUINTARO            -- by Pelmoran";
-  char number[64];
-  std::snprintf(number, sizeof number, "%5.2f", version);
-  return std::string("QUINTARO VER: ") + number + " -- by Pelmoran";
+  // The toolkit's own number text: half away from zero (1.125 gives 1.13), where
+  // the C library would round ties to even. The point is always ".".
+  std::string number = rezor::FixedPointText(version, 2);
+  if (number.size() < 5) number.insert(0, 5 - number.size(), ' ');
+  return "QUINTARO VER: " + number + " -- by Pelmoran";
 }
 
 void ShowTitleLine() {

@@ -286,6 +286,9 @@ TEST(QuintaroAppE2E, TitleLineShowsTheStoredVersionAndNothingIsCreated) {
       {"version 1.00", {" 1.00"}, kTitleV1},
       {"no record", {}, kTitleNoVersion},
       {"version 12.50", {"12.50"}, "QUINTARO VER: 12.50 -- by Pelmoran"},
+      // Ties round half away from zero, as the toolkit's number texts do.
+      {"version 1.125", {"1.125"}, "QUINTARO VER:  1.13 -- by Pelmoran"},
+      {"version 1.625", {"1.625"}, "QUINTARO VER:  1.63 -- by Pelmoran"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
