@@ -2,6 +2,7 @@
 #include "app/screens.h"
 
 #include "app/control_tables.h"
+#include "app/palette.h"
 #include "forms/numbers.h"
 #include "platform/text_layer.h"
 #include "screen/boxes.h"
@@ -49,9 +50,10 @@ void WriteCentered(std::string_view text, int row) {
 }
 
 void DrawBackdrop() {
-  rezor::SetColors(9, 15, 9, 15);
+  SetPaint(Paint::Backdrop);
   const std::string shade(80, kLightShade);
   for (int row = 1; row <= 24; ++row) rezor::WriteAt(1, row, shade);
+  SetPaint(Paint::TitleBar);  // the backdrop's own colours on a colour display
   pc::TextColor(0);
   pc::TextBackground(15);
   rezor::ClearToEol(1, 25);
@@ -69,23 +71,22 @@ std::string TitleText(double version) {
 void ShowTitleLine() {
   DrawBackdrop();
   pc::GotoXY(1, 25);
-  pc::TextColor(4);
+  SetTextPaint(Paint::TitleText);
   pc::ConsoleWrite(TitleText(VersionRecord.NUM));
 }
 
 void ShowClosingScreen() {
   DrawBackdrop();
-  rezor::SetColors(1, 15, 1, 15);
+  SetPaint(Paint::Box);
   rezor::OpenBox(4, 2, 75, 22, 130, "\xB5 Thank you for using this software! \xC6");
   for (const CenteredLine& line : kClosingLines)
     WriteCentered(line.text ? std::string(line.text) : std::string(70, kRule), line.row);
   rezor::HideCursor();
-  pc::TextBackground(15);
-  pc::TextColor(14);
+  SetTextPaint(Paint::PromptMarks);
   WriteXY(">>> ", 30, 25);
-  pc::TextColor(4);
+  SetTextPaint(Paint::PromptWords);
   pc::ConsoleWrite("PRESS ANY KEY");
-  pc::TextColor(14);
+  SetTextPaint(Paint::PromptMarks);
   pc::ConsoleWrite(" <<<");
   rezor::WaitKey();
   rezor::ShowCursor();
