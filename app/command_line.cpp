@@ -14,7 +14,27 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "Usage: quintaro\n"
         "Set-up utility of the QUINTARO add-on. Start it in the add-on's directory;\n"
         "it keeps its control tables in CTL/ there. It takes no arguments.\n"
-        "Ctrl-\\ is Ctrl-Break: it ends the program at once (exit code 255).\n";
+        "\n"
+        "Type the path of the directory that holds USERLOG.BBS and press Enter: the\n"
+        "path is stored and the program asks \"Are you sure you want to exit?\".\n"
+        "To leave, answer YES (Enter or Y), then press any key. NO (N or Esc) goes\n"
+        "back to the path; only Enter leaves the path field.\n"
+        "Ctrl-\\ is Ctrl-Break: it ends the program at once (exit code 255).\n"
+        "\n"
+        "Environment:\n"
+        "  NO_COLOR               set: a monochrome (mode 7) screen\n"
+        "  COLORTERM              truecolor: the exact VGA palette\n"
+        "  COUNTRY                a DOS country code (e.g. 049): date and number layout\n"
+        "  LC_ALL, LC_TIME, LANG  otherwise the locale's territory gives the country\n"
+        "  TERM                   the terminal; dumb is refused (exit code 69)\n"
+        "  ESCDELAY               milliseconds before a lone ESC counts as the Esc key\n"
+        "\n"
+        "Exit codes:\n"
+        "  0      normal end after the closing screen; --help, --version\n"
+        "  1-255  halted on an error: its number modulo 256 (255 for a low byte of 0)\n"
+        "  255    also Ctrl-Break (Ctrl-\\ or SIGINT), SIGTERM, SIGHUP\n"
+        "  64     an argument on the command line\n"
+        "  69     no usable terminal (standard input or output, or TERM=dumb)\n";
     return r;
   }
   if (argc == 2 && arg == "--version") {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/control_tables.h"
+#include "app/palette.h"
 #include "errors/country.h"
 #include "forms/get_type.h"
 #include "forms/picture.h"
@@ -39,10 +40,10 @@ void ValidatePath() {
 }
 
 void EditConfiguration() {
-  rezor::SetColors(1, 15, 1, 15);
+  SetPaint(Paint::Box);
   rezor::OpenBox(3, 10, 76, 14, 130, "\xB5 Configuration \xC6");
   rezor::WriteAt(8, 12, "Path to USERLOG.BBS:");
-  rezor::SetColors(4, 15, 4, 15);
+  SetPaint(Paint::Field);
   rezor::USE(kSettingsTable, &SettingsRecord, sizeof SettingsRecord);
   do {
     rezor::SayGet(29, 12, "", SettingsRecord.ULOGPATH, rezor::GetType::String, kPathWidth, 0);

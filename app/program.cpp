@@ -5,6 +5,7 @@
 
 #include "app/configuration.h"
 #include "app/control_tables.h"
+#include "app/palette.h"
 #include "app/screens.h"
 #include "forms/settings.h"
 #include "msgbox/message_box.h"
@@ -23,14 +24,16 @@ void LoadSetup() {
     rezor::USE("", &VersionRecord, sizeof VersionRecord);
   }
   ShowTitleLine();
-  rezor::SetColors(4, 15, 4, 15);
+  SetPaint(Paint::TitleText);
   rezor::WriteAt(21, 25, "-- Loading...                        ");
-  rezor::SetColors(15, 4, 15, 4);
+  SetPaint(Paint::Notice);
   rezor::MouseEnabled = false;
   rezor::RangeMessageOff();
   rezor::EscapeOn();
-  rezor::SetButtonColors(15, 4, 14, 2);
-  rezor::SetMessageColors(15, 4, 15, 4);
+  const PaintColors button = ColorsOf(Paint::Button), selected = ColorsOf(Paint::SelectedButton),
+                    message = ColorsOf(Paint::Message);
+  rezor::SetButtonColors(button.fg, button.bg, selected.fg, selected.bg);
+  rezor::SetMessageColors(message.fg, message.bg, message.fg, message.bg);
   EnsureControlDirectory();
   EnsureControlTables();
 }

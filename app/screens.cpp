@@ -1,9 +1,9 @@
 // Backdrop, title line and closing screen.
 #include "app/screens.h"
 
-#include <cstdio>
-
 #include "app/control_tables.h"
+#include "app/palette.h"
+#include "forms/numbers.h"
 #include "platform/text_layer.h"
 #include "screen/boxes.h"
 #include "screen/colors.h"
@@ -50,9 +50,10 @@ void WriteCentered(std::string_view text, int row) {
 }
 
 void DrawBackdrop() {
-  rezor::SetColors(9, 15, 9, 15);
+  SetPaint(Paint::Backdrop);
   const std::string shade(80, kLightShade);
   for (int row = 1; row <= 24; ++row) rezor::WriteAt(1, row, shade);
+  SetPaint(Paint::TitleBar);  // the backdrop's own colours on a colour display
   pc::TextColor(0);
   pc::TextBackground(15);
   rezor::ClearToEol(1, 25);
@@ -60,31 +61,32 @@ void DrawBackdrop() {
 
 std::string TitleText(double version) {
   if (version == 0) return "QUINTARO            -- by Pelmoran";
-  char number[64];
-  std::snprintf(number, sizeof number, "%5.2f", version);
-  return std::string("QUINTARO VER: ") + number + " -- by Pelmoran";
+  // The toolkit's own number text: half away from zero (1.125 gives 1.13), where
+  // the C library would round ties to even. The point is always ".".
+  std::string number = rezor::FixedPointText(version, 2);
+  if (number.size() < 5) number.insert(0, 5 - number.size(), ' ');
+  return "QUINTARO VER: " + number + " -- by Pelmoran";
 }
 
 void ShowTitleLine() {
   DrawBackdrop();
   pc::GotoXY(1, 25);
-  pc::TextColor(4);
+  SetTextPaint(Paint::TitleText);
   pc::ConsoleWrite(TitleText(VersionRecord.NUM));
 }
 
 void ShowClosingScreen() {
   DrawBackdrop();
-  rezor::SetColors(1, 15, 1, 15);
+  SetPaint(Paint::Box);
   rezor::OpenBox(4, 2, 75, 22, 130, "\xB5 Thank you for using this software! \xC6");
   for (const CenteredLine& line : kClosingLines)
     WriteCentered(line.text ? std::string(line.text) : std::string(70, kRule), line.row);
   rezor::HideCursor();
-  pc::TextBackground(15);
-  pc::TextColor(14);
+  SetTextPaint(Paint::PromptMarks);
   WriteXY(">>> ", 30, 25);
-  pc::TextColor(4);
+  SetTextPaint(Paint::PromptWords);
   pc::ConsoleWrite("PRESS ANY KEY");
-  pc::TextColor(14);
+  SetTextPaint(Paint::PromptMarks);
   pc::ConsoleWrite(" <<<");
   rezor::WaitKey();
   rezor::ShowCursor();

@@ -92,7 +92,7 @@ std::string FieldText(const GetRecord& f, int length) {
       text = RightAligned(std::to_string(ReadVar<std::int32_t>(v)), width);
       break;
     case GetType::Real:
-      text = RealToText(ReadVar<pc::Real48>(v).ToDouble(), length, f.decimals);
+      text = RealFieldText(ReadVar<pc::Real48>(v).ToDouble(), length, f.decimals);
       break;
     case GetType::Char:
       text = std::string(1, ReadVar<char>(v));

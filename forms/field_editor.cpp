@@ -533,7 +533,7 @@ class Visit {
     for (char c : buffer.substr(0, buffer.find(DecimalPoint)))
       if (c != ' ') whole += c;
     const double value = TextToReal(whole);
-    std::string text = Fitted(RealToText(value, f_.width, f_.decimals));
+    std::string text = Fitted(RealFieldText(value, f_.width, f_.decimals));
     const std::size_t point = text.find(DecimalPoint);
     if (!whole.empty() && whole[0] == '-' && value == 0.0 && point != std::string::npos && point > 0)
       text[point - 1] = '-';
@@ -553,7 +553,7 @@ class Visit {
       text = TrimRight(TrimLeft(text));
     }
     const int decimals = f_.type == GetType::Real ? f_.decimals : 0;
-    SetBuffer(Fitted(RealToText(TextToReal(text), f_.width, decimals)));
+    SetBuffer(Fitted(RealFieldText(TextToReal(text), f_.width, decimals)));
     DrawEditBuffer(f_);
   }
 
@@ -705,9 +705,17 @@ class Visit {
     bool date_ok = true;
     const bool dated = f_.type == GetType::Date || f_.type == GetType::Time;
     if (f_.type == GetType::Date) date_ok = CheckDate(EditBuffer, f_.decimals);
-    if (f_.type == GetType::Time) date_ok = CheckTime(EditBuffer, f_.decimals != 0);
+    bool time_blank = false;
+    if (f_.type == GetType::Time) {
+      // The time check turns blanks into zeros; a required time must be refused
+      // for the blanks the operator left, and keep them, as a blank date does.
+      const EditText typed = EditBuffer;
+      time_blank = std::string_view(typed.text, f_.width).find(' ') != std::string_view::npos;
+      date_ok = CheckTime(EditBuffer, f_.decimals != 0);
+      if (f_.required && time_blank) EditBuffer = typed;
+    }
     if (dated) DrawEditBuffer(f_);  // the checks fill in what was left blank
-    const bool content = !f_.required || HasContent(date_ok);
+    const bool content = !f_.required || (HasContent(date_ok) && !time_blank);
 
     if (f_.range_check && !InRange(f_, std::string_view(EditBuffer.text, f_.width))) {
       Beep();

@@ -106,7 +106,7 @@ std::int32_t TextToLong(std::string_view text) {
   return static_cast<std::int32_t>(std::trunc(v));
 }
 
-std::string RealToText(double value, int width, int decimals) {
+std::string FixedPointText(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   if (std::isnan(value)) value = 0.0;
   if (std::isinf(value)) value = std::copysign(1.7e38, value);
@@ -137,15 +137,27 @@ std::string RealToText(double value, int width, int decimals) {
   std::size_t whole_len = kept.size() - static_cast<std::size_t>(decimals);
   std::string text = kept.substr(0, whole_len);
   if (decimals > 0) {
-    text += DecimalPoint;
+    text += '.';
     text += kept.substr(whole_len);
   }
   // A negative value that rounds to zero is shown without its sign.
   bool zero = kept.find_first_not_of('0') == std::string::npos;
   if (value < 0 && !zero) text.insert(0, "-");
-  // Aligned within the 30-character limit, so a wide field still shows its value.
-  int pad = std::min(width, static_cast<int>(kMaxRealText)) - static_cast<int>(text.size());
+  return text;
+}
+
+std::string RealFieldText(double value, int width, int decimals) {
+  std::string text = FixedPointText(value, decimals);
+  if (decimals > 0 && DecimalPoint != '.') std::replace(text.begin(), text.end(), '.', DecimalPoint);
+  const int pad = width - static_cast<int>(text.size());
   if (pad > 0) text.insert(0, static_cast<std::size_t>(pad), ' ');
+  return text;
+}
+
+std::string RealToText(double value, int width, int decimals) {
+  // Aligned within the 30-character limit; a field wider than that takes
+  // RealFieldText, or its value would not stand under the template's point.
+  std::string text = RealFieldText(value, std::min(width, static_cast<int>(kMaxRealText)), decimals);
   if (text.size() > kMaxRealText) text.resize(kMaxRealText);
   return text;
 }

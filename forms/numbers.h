@@ -22,4 +22,12 @@ double TextToReal(std::string_view text);
 // characters; the point is the country's DecimalPoint.
 std::string RealToText(double value, int width, int decimals);
 
+// The same text without the 30-character limit: what a _REAL field of any width
+// (up to 255) shows, right-aligned in `width`, so that its point stands where the
+// field's template puts it (width - decimals).
+std::string RealFieldText(double value, int width, int decimals);
+// Fixed point with `decimals` digits and ".", rounded half away from zero,
+// neither aligned nor cut.
+std::string FixedPointText(double value, int decimals);
+
 }  // namespace rezor

@@ -29,4 +29,29 @@ TEST(CommandLine, Arguments) {
   }
 }
 
+// --help tells a new user how to leave, and names the environment the program
+// reads and the exit codes it ends with; --version prints the version alone.
+TEST(CommandLine, HelpNamesTheWayOutTheEnvironmentAndTheExitCodes) {
+  const char* help_argv[] = {"quintaro", "--help"};
+  const std::string help = quintaro::ParseCommandLine(2, help_argv).out;
+  const char* const fragments[] = {
+      // leaving the program
+      "press Enter", "Are you sure you want to exit?", "YES (Enter or Y)", "Ctrl-\\ is Ctrl-Break",
+      // the environment
+      "NO_COLOR", "COLORTERM", "COUNTRY", "LC_ALL", "LC_TIME", "LANG", "TERM", "ESCDELAY",
+      // the exit codes
+      "\n  0  ", "\n  1-255  ", "\n  255  ", "\n  64  ", "\n  69  ",
+  };
+  for (const char* f : fragments) EXPECT_NE(help.find(f), std::string::npos) << "--help lacks: " << f;
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 79u) << "fits an 80-column terminal: " << help.substr(start, end - start);
+
+  const char* version_argv[] = {"quintaro", "--version"};
+  const quintaro::CommandLineResult version = quintaro::ParseCommandLine(2, version_argv);
+  EXPECT_EQ(version.out, "quintaro 1.00\n");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(version.err.empty());
+}
+
 }  // namespace

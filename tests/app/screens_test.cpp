@@ -15,6 +15,10 @@ TEST(TitleText, WithAndWithoutAVersion) {
   EXPECT_EQ(quintaro::TitleText(0), "QUINTARO            -- by Pelmoran");
   EXPECT_EQ(quintaro::TitleText(1.0), "QUINTARO VER:  1.00 -- by Pelmoran");
   EXPECT_EQ(quintaro::TitleText(12.5), "QUINTARO VER: 12.50 -- by Pelmoran");
+  // Ties round half away from zero, as every number text of the toolkit does.
+  EXPECT_EQ(quintaro::TitleText(1.125), "QUINTARO VER:  1.13 -- by Pelmoran");
+  EXPECT_EQ(quintaro::TitleText(1.625), "QUINTARO VER:  1.63 -- by Pelmoran");
+  EXPECT_EQ(quintaro::TitleText(123.456), "QUINTARO VER: 123.46 -- by Pelmoran");
 }
 
 TEST_F(StartedTest, BackdropAndTitleLine) {

@@ -287,6 +287,9 @@ TEST(QuintaroAppE2E, TitleLineShowsTheStoredVersionAndNothingIsCreated) {
       {"version 1.00", {" 1.00"}, kTitleV1},
       {"no record", {}, kTitleNoVersion},
       {"version 12.50", {"12.50"}, "QUINTARO VER: 12.50 -- by Pelmoran"},
+      // Ties round half away from zero, as the toolkit's number texts do.
+      {"version 1.125", {"1.125"}, "QUINTARO VER:  1.13 -- by Pelmoran"},
+      {"version 1.625", {"1.625"}, "QUINTARO VER:  1.63 -- by Pelmoran"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -387,6 +390,72 @@ TEST(QuintaroAppE2E, MonochromeDisplayTakesTheSameWay) {
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(s.RestoreProblems(), "");
   EXPECT_EQ(e2e::ReadBytes(home.Gset()).substr(65, 46), " " + Padded("M:\\ONO\\"));
+}
+
+// How a monochrome terminal shows a cell: the only thing that can tell parts apart
+// where there is no colour.
+std::string Look(const e2e::Cell& c) {
+  std::string look;
+  if (c.bold) look += "bold ";
+  if (c.underline) look += "underline ";
+  if (c.blink) look += "blink ";
+  if (c.reverse) look += "reverse ";
+  return look.empty() ? "plain" : look;
+}
+
+std::string RowLooks(const PtySession& s, int row, int from, int to) {
+  std::string looks;
+  for (int col = from; col <= to; ++col) looks += Look(s.PcCell(col, row)) + "|";
+  return looks;
+}
+
+// Under NO_COLOR every screen keeps apart what colour keeps apart: the path field
+// and its label, the title line and the backdrop, the selected button and the
+// other one, the marks and the words of the closing prompt.
+TEST(QuintaroAppE2E, MonochromeScreensKeepTheirPartsApart) {
+  Home home;
+  home.PrepareTables();
+  SessionOptions o = Quintaro(home);
+  o.env["NO_COLOR"] = "1";
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+
+  const std::string label = Look(s.PcCell(8, 12)), field = Look(s.PcCell(kFieldCol, kFieldRow));
+  EXPECT_NE(field, label) << "the path field looks like its label";
+  EXPECT_EQ(Look(s.PcCell(kFieldCol + kFieldWidth - 1, kFieldRow)), field) << "one look over the whole field";
+  const std::string title = Look(s.PcCell(1, 25)), backdrop = Look(s.PcCell(1, 24));
+  EXPECT_NE(title, backdrop) << "the title line looks like the backdrop";
+  EXPECT_NE(title, label) << "the title line looks like a box's text";
+  EXPECT_EQ(Look(s.PcCell(34, 25)), title) << "the whole title in one look";
+
+  s.Type(e2e::key::Enter);
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  s.Settle();
+  ASSERT_EQ(s.PcText(35, 21, 10), " YES   NO ");
+  const std::string yes_selected = RowLooks(s, 21, 34, 46);
+  const std::string text = Look(s.PcCell(26, 19));
+  const std::string yes_on = Look(s.PcCell(36, 21)), no_off = Look(s.PcCell(42, 21));
+  EXPECT_NE(yes_on, no_off) << "the selected button looks like the other one";
+  EXPECT_EQ(no_off, text) << "an unselected button looks like the text round it, as in colour";
+
+  s.Type(e2e::key::Right);
+  EXPECT_TRUE(s.WaitUntil([&] { return RowLooks(s, 21, 34, 46) != yes_selected; }))
+      << "row 21 the same with YES and with NO selected: " << yes_selected;
+  EXPECT_EQ(Look(s.PcCell(42, 21)), yes_on) << "NO now looks as the selected YES did";
+  EXPECT_EQ(Look(s.PcCell(36, 21)), no_off);
+  EXPECT_EQ(s.PcText(35, 21, 10), " YES   NO ") << "only the look changed";
+
+  s.Type(e2e::key::Left);
+  EXPECT_TRUE(s.WaitUntil([&] { return RowLooks(s, 21, 34, 46) == yes_selected; }));
+  s.Type(e2e::key::Enter);
+  ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
+  s.Settle();
+  EXPECT_NE(Look(s.PcCell(30, 25)), Look(s.PcCell(34, 25))) << "the prompt's marks look like its words";
+  EXPECT_NE(Look(s.PcCell(34, 25)), backdrop);
+  s.Type("x");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
 }
 
 // ---------------------------------------------------------------------------

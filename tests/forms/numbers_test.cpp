@@ -85,6 +85,27 @@ TEST_F(FormsTest, RealToTextCases) {
   }
 }
 
+// A field's number text has no 30-character limit: it fills the field's width.
+TEST_F(FormsTest, RealFieldTextFillsTheWholeWidth) {
+  struct Case {
+    char point;
+    double value;
+    int width, decimals;
+    std::string text;
+  } cases[] = {
+      {'.', 1, 40, 0, std::string(39, ' ') + "1"},
+      {',', -1.5, 31, 2, std::string(26, ' ') + "-1,50"},
+      {'.', 0.125, 3, 2, "0.13"},
+      {'.', std::ldexp(1.0, 110), 0, 2, "1298074214633706907132624082305024.00"},
+      {'.', 12.5, 255, 2, std::string(250, ' ') + "12.50"},
+  };
+  for (const Case& c : cases) {
+    UsePoint(c.point);
+    EXPECT_EQ(rezor::RealFieldText(c.value, c.width, c.decimals), c.text)
+        << c.value << " " << c.width << ":" << c.decimals;
+  }
+}
+
 TEST(TextHelpers, FillTextCountOfNthPosTrimLeft) {
   EXPECT_EQ(rezor::FillText('x', 3), "xxx");
   EXPECT_EQ(rezor::FillText('x', 0), "");

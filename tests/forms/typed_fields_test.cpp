@@ -3,6 +3,7 @@
 // checks with and without the range message, logical, date, time, character
 // and memo fields, and a field that runs on over the next screen row.
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "forms/edit_buffer.h"
@@ -101,6 +102,38 @@ TEST_F(TypedFieldTest, RealsTheDecimalPointAndTheSign) {
     ASSERT_EQ(Read(c.keys), -1);
     EXPECT_DOUBLE_EQ(real.ToDouble(), c.after);
     EXPECT_EQ(host.Text(10, 5, 8), c.shown);
+  }
+}
+
+// A _REAL of any width up to 255: the value stands right-aligned in the whole
+// field, so its point falls on the template's (width - decimals), and what is
+// typed is what is stored. Fields wider than the screen row run on below.
+TEST_F(TypedFieldTest, ARealOfAnyWidthShowsAndStoresItsValue) {
+  struct Case {
+    int width, decimals;
+    const char* before_shown;  // the right end of the field holding 1.5
+    double after;
+    const char* after_shown;   // the right end after typing "12.5" and Enter
+  } cases[] = {
+      {8, 2, "1.50", 12.5, "12.50"},        {29, 2, "1.50", 12.5, "12.50"},
+      {30, 2, "1.50", 12.5, "12.50"},       {31, 2, "1.50", 12.5, "12.50"},
+      {40, 2, "1.50", 12.5, "12.50"},       {40, 5, "1.50000", 12.5, "12.50000"},
+      {80, 4, "1.5000", 12.5, "12.5000"},     {100, 3, "1.500", 12.5, "12.500"},
+      {255, 2, "1.50", 12.5, "12.50"},      {255, 40, "1.5000000000000000000000000000000000000000", 12.5,
+                                             "12.5000000000000000000000000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + ":" + std::to_string(c.decimals));
+    auto right_end = [&](const char* tail) {
+      return std::string(static_cast<std::size_t>(c.width) - std::strlen(tail), ' ') + tail;
+    };
+    pc::Real48 real = pc::Real48::FromDouble(1.5);
+    rezor::SayGet(1, 5, "", real, GetType::Real, c.width, c.decimals);
+    EXPECT_EQ(host.Text(1, 5, c.width), right_end(c.before_shown));
+    ASSERT_EQ(Read({"12.5", pc::Enter}), -1);
+    EXPECT_DOUBLE_EQ(real.ToDouble(), c.after);
+    EXPECT_EQ(host.Text(1, 5, c.width), right_end(c.after_shown));
+    rezor::ClearWindow();
   }
 }
 
@@ -245,6 +278,42 @@ TEST_F(TypedFieldTest, ARequiredDateMayNotStayBlank) {
   rezor::LastGet()->required = true;
   ASSERT_EQ(Read({pc::Enter, "070495"}), -1);
   EXPECT_EQ(date.str(), "07/04/95");
+}
+
+// A required time is refused while any of it is blank, and keeps its blanks (a
+// second Enter is refused too), as a required blank date is; then the time typed
+// over them is stored.
+TEST_F(TypedFieldTest, ARequiredTimeMayNotStayBlank) {
+  struct Case {
+    const char* name;
+    int width;
+    Keys keys;
+    const char* refused;  // the field when F2 looks, after the Enters
+    const char* after;
+  } cases[] = {
+      {"left blank", 5, {pc::Enter, pc::F2, "1230"}, "  :  ", "12:30"},
+      {"Enter twice", 8, {pc::Enter, pc::Enter, pc::F2, "123000"}, "  :  :  ", "12:30:00"},
+      {"a minute half blank", 5, {"123", pc::Enter, pc::F2, "1230"}, "12:3 ", "12:30"},
+  };
+  static std::string seen;
+  static int seen_column;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = "not looked";
+    rezor::SGHotKeys[forms_testing::HotKey(pc::F2)] = [] {
+      seen.clear();
+      const std::uint8_t* row5 = pc::ActiveTextBuffer() + (5 - 1) * 160;  // 80 cells of 2 bytes
+      for (int col = 10; col < 10 + 8; ++col) seen += static_cast<char>(row5[(col - 1) * 2]);
+      seen_column = pc::CursorColumn() + 1;
+    };
+    pc::PString<8> time;
+    rezor::SayGet(10, 5, "", time, GetType::Time, c.width, 0);
+    rezor::LastGet()->required = true;
+    ASSERT_EQ(Read(c.keys), -1);
+    EXPECT_EQ(seen.substr(0, static_cast<std::size_t>(c.width)), c.refused);
+    EXPECT_EQ(seen_column, 10) << "the cursor back on the first column";
+    EXPECT_EQ(time.str(), c.after);
+  }
 }
 
 TEST_F(TypedFieldTest, TimesAreCheckedWhenTheFieldIsLeft) {
