@@ -54,4 +54,11 @@ TEST(CommandLine, HelpNamesTheWayOutTheEnvironmentAndTheExitCodes) {
   EXPECT_TRUE(version.err.empty());
 }
 
+TEST(CommandLine, VersionPrintsOneLineAndNotTheUsage) {
+  const char* argv[] = {"quintaro", "--version"};
+  auto r = quintaro::ParseCommandLine(2, argv);
+  EXPECT_EQ(r.out, "quintaro 1.00\n");
+  EXPECT_TRUE(r.err.empty());
+}
+
 }  // namespace

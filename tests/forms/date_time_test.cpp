@@ -66,6 +66,10 @@ TEST_F(DateCheckTest, DateCheckPerFormat) {
       {0, false, "13/01/95", false, "13/01/95"},
       {0, false, "00/01/95", false, "00/01/95"},
       {0, false, "04/31/95", false, "04/31/95"},
+      {0, false, "06/31/95", false, "06/31/95"},
+      {0, false, "09/31/95", false, "09/31/95"},
+      {0, false, "11/31/95", false, "11/31/95"},
+      {0, false, "11/30/95", true, "11/30/95"},
       {0, false, "12/31/95", true, "12/31/95"},
       {0, false, "12/32/95", false, "12/32/95"},
       {0, false, "1 / 5/95", true, "01/05/95"},
@@ -110,6 +114,7 @@ TEST_F(DateCheckTest, WildcardsWithDecimals64) {
       {0, false, "1?/15/95", true, "1?/15/95"},
       {0, false, "02/3?/95", false, "02/3?/95"},  // "3?" counts as 30: not in February
       {0, false, "01/3?/95", true, "01/3?/95"},
+      {0, false, "06/3?/95", true, "06/3?/95"},   // 30, not 31: June has it
       {0, false, "  /15/95", true, "00/15/95"},   // "00" counts as "11"
       {0, false, "1?/15/9 ", true, "1?/15/9?"},   // an unreadable year is completed
       {0, false, "  /15/  ", true, "00/15/??"},

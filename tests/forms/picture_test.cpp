@@ -136,6 +136,12 @@ TEST_F(FormsTest, TemplatePositionsAcceptAndChange) {
       {"x", 1, 'z', true, 'z'},       {"!", 1, 'z', true, 'Z'},      {"!", 1, 0x81, true, 0x9A},
       {"9-9", 2, '5', false, 0},      {"9-9", 3, '5', true, '5'},    {"9", 2, 'k', true, 'k'},
       {"|", 1, 'a', false, 0},
+      // Each letter range to its last character, and the characters just outside.
+      {"a", 1, 'A', true, 'A'},       {"a", 1, 'Z', true, 'Z'},      {"a", 1, 'a', true, 'a'},
+      {"a", 1, 'z', true, 'z'},       {"a", 1, 0x80, true, 0x80},    {"a", 1, 0x9A, true, 0x9A},
+      {"A", 1, 'z', true, 'Z'},       {"A", 1, 0x9A, true, 0x9A},    {"A", 1, 0xA7, true, 0xA7},
+      {"a", 1, '@', false, 0},        {"a", 1, '[', false, 0},       {"a", 1, '`', false, 0},
+      {"a", 1, '{', false, 0},        {"a", 1, 0x7F, false, 0},      {"a", 1, 0x9F, false, 0},
   };
   for (const Accept& c : cases) {
     pc::PString<10> s;

@@ -272,6 +272,7 @@ TEST_F(FormTest, ExitKeysEndTheReadWithoutValid) {
 
 TEST_F(FormTest, TheTimeOutEndsTheReadAndKeepsTheTyping) {
   rezor::SGTimeOut = 10;
+  const std::uint32_t start = pc::TimerTicks();
   DefineThree();
   static int valid_calls = 0;
   rezor::SetValid([] { ++valid_calls; });
@@ -287,6 +288,8 @@ TEST_F(FormTest, TheTimeOutEndsTheReadAndKeepsTheTyping) {
   EXPECT_EQ(valid_calls, 0);
   EXPECT_GE(host.micros() - last_key, 9800 * 1000LL);
   EXPECT_LE(host.micros() - last_key, 10100 * 1000LL);
+  // The last key came at tick 178 (9.8 s); 10 s are 180 ticks, passed at the 181st.
+  EXPECT_EQ(pc::TimerTicks() - start, 178u + 181u);
 }
 
 TEST_F(FormTest, TheTimeOutCountsAcrossMidnight) {
@@ -303,6 +306,28 @@ TEST_F(FormTest, TheTimeOutCountsAcrossMidnight) {
   // Neither at midnight nor never: ten seconds after the last key.
   EXPECT_GE(host.micros(), 9800 * 1000LL);
   EXPECT_LE(host.micros(), 10100 * 1000LL);
+  // The wait began at 1573000, 40 ticks before midnight: passed 181 ticks later.
+  EXPECT_EQ(pc::TimerTicks(), 141u);
+}
+
+TEST_F(FormTest, TheTimeOutLeavesTheLastKeysExitKey) {
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::uint8_t exit_key;
+  } cases[] = {
+      {"Home", {pc::Home}, 11},     {"Ctrl-K", {Ctrl('k')}, 11}, {"End", {pc::End}, 0xF0},
+      {"Ctrl-O", {Ctrl('o')}, 15},  {"Right", {pc::Right}, 4},   {"Del", {pc::Del}, 7},
+      {"Ctrl-Home", {pc::CtrlHome}, 12},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    rezor::SGTimeOut = 1;
+    DefineThree();
+    ASSERT_EQ(Read(k.keys), -1);
+    EXPECT_EQ(rezor::SGExitCode, 3);
+    EXPECT_EQ(rezor::ExitKey, k.exit_key);
+  }
 }
 
 void NextFieldNine() {

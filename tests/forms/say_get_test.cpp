@@ -98,6 +98,8 @@ TEST_F(FormsTest, WidthRangeAndTemplatePerType) {
       {GetType::ShortInt, 2, 0, 2, "", "", "", false},
       {GetType::ShortInt, 4, 0, 4, "", "-128", "127", true},
       {GetType::LongInt, 0, 0, 11, "", "-2147483648", "2147483647", true},
+      {GetType::LongInt, 11, 0, 11, "", "-2147483648", "2147483647", true},
+      {GetType::LongInt, 12, 0, 12, "", "-2147483648", "2147483647", true},
       {GetType::LongInt, 9, 0, 9, "", "", "", false},
       {GetType::LongInt, 10, 0, 10, "", "-999999999", "2147483647", true},
       {GetType::ReadOnly, 0, 0, 5, "", "", "", false},

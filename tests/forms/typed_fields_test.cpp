@@ -43,6 +43,14 @@ TEST_F(TypedFieldTest, WholeNumbersStandRightAlignedAfterEnter) {
        22345, "22345"},
       {"word: after Left nothing is cut", GetType::Word, 5, 12345,
        {pc::Home, "2", "1", pc::Left, pc::Enter}, 21345, "21345"},
+      {"word: after Right nothing is cut", GetType::Word, 5, 12345,
+       {pc::Home, "2", pc::Left, pc::Right, pc::Enter}, 22345, "22345"},
+      {"word: after Backspace nothing is cut", GetType::Word, 5, 12345,
+       {pc::Home, "2", "1", pc::Backspace, pc::Enter}, 2345, " 2345"},
+      {"word: after Home nothing is cut", GetType::Word, 5, 12345, {"2", pc::Home, pc::Enter}, 22345,
+       "22345"},
+      {"word: after Ctrl-K nothing is cut", GetType::Word, 5, 12345, {"2", Ctrl('k'), pc::Enter}, 22345,
+       "22345"},
       {"longint without typing is not cut", GetType::LongInt, 11, 42, {pc::Home, pc::Enter}, 42,
        "         42"},
       {"shortint, letters refused", GetType::ShortInt, 4, 0, {"a-1b2", pc::Enter}, -12, " -12"},
@@ -93,6 +101,7 @@ TEST_F(TypedFieldTest, RealsTheDecimalPointAndTheSign) {
       {"minus then point keeps the sign", 0, {"-.5", pc::Enter}, -0.5, "   -0.50"},
       {"a minus inside the number is ignored", 0, {"1-2", pc::Enter}, 12, "   12.00"},
       {"a minus right of the point is ignored", 0, {"1.-5", pc::Enter}, 1.5, "    1.50"},
+      {"a second minus next to the first is taken", 0, {"--1235", pc::Enter}, -123.5, " -123.50"},
       {"typing the decimals over the zeros", 0, {"7.", "25"}, 7.25, "    7.25"},
   };
   for (const Case& c : cases) {

@@ -361,6 +361,9 @@ TEST_F(MessageBoxTest, ColourCodesOpenAndCloseLevelsAcrossLines) {
       {42, 10, 'e', 0x16}, {43, 10, 'f', 0x16}, {38, 11, 'g', 0x16}, {40, 11, 'i', 0x96},
       {41, 11, 'j', 0x96}, {38, 12, 'k', 0x96}, {39, 12, 'l', 0x96}, {38, 13, 'm', 0x61},
       {39, 13, 'n', 0x61}, {38, 14, 'o', 0x4E}, {39, 14, 'p', 0x4E}, {40, 14, ' ', 0x16},
+      // The interior's blank columns beside the text take the text colour, not the frame's.
+      {37, 10, ' ', 0x16}, {44, 10, ' ', 0x16}, {37, 14, ' ', 0x16}, {44, 14, ' ', 0x16},
+      {36, 10, '\xB3', 0x70}, {45, 14, '\xB3', 0x70},
   };
   for (const Cell& c : cells) {
     EXPECT_EQ(s.Char(c.col, c.row), static_cast<std::uint8_t>(c.ch)) << c.col << "," << c.row;
@@ -372,6 +375,18 @@ TEST_F(MessageBoxTest, ColourCodesOpenAndCloseLevelsAcrossLines) {
   EXPECT_EQ(rezor::NormalColor, normal);
   EXPECT_EQ(rezor::EnhancedColor, enhanced);
   EXPECT_EQ(rezor::EditColor, 0x4E);
+}
+
+TEST_F(MessageBoxTest, ColourCodeTwoDropsTheIntensityBit) {
+  rezor::SetMessageColors(0, 7, 14, 1);  // text 1Eh: bright yellow on blue
+  host.After(60);
+  host.Type("x");
+  EXPECT_EQ(rezor::MessageBox("\x00" "a\x02" "b\x00" "c"s, ""), 'X');
+  const Snapshot& s = Shown();  // W = 3, L = 39, row 12
+  EXPECT_EQ(s.Text(39, 12, 3), "abc");
+  EXPECT_EQ(s.Attr(39, 12), 0x1E);
+  EXPECT_EQ(s.Attr(40, 12), 0x16);
+  EXPECT_EQ(s.Attr(41, 12), 0x1E);
 }
 
 TEST_F(MessageBoxTest, CodesWithoutCodeZeroAreShownAndNeverCrossTheFrame) {

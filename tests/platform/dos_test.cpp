@@ -134,6 +134,21 @@ TEST_F(DosNames, OpenResolvesEachComponentIgnoringCase) {
   }
 }
 
+TEST_F(DosNames, WithoutAnExactSpellingTheSmallestHostNameWins) {
+  // Byte order: "Two.txt" < "tWo.txt" < "two.TXT"; the directory lists them in
+  // whatever order it keeps.
+  Put("two.TXT", "third");
+  Put("Two.txt", "first");
+  Put("tWo.txt", "second");
+  for (const char* name : {"TWO.TXT", "two.txt", "tWO.txT"}) {
+    SCOPED_TRACE(name);
+    pc::DosHandle h = 0;
+    ASSERT_EQ(pc::DosOpen(name, pc::kOpenRead, h), 0);
+    EXPECT_EQ(ReadAll(h), "first");
+    EXPECT_EQ(pc::DosClose(h), 0);
+  }
+}
+
 struct CreateCase {
   std::string name;
   std::uint16_t error;

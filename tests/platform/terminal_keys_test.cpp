@@ -110,12 +110,19 @@ const std::vector<KeyCase>& Table() {
       {"Ctrl-@", std::string(1, '\0'), {0x0300}},
       {"Ctrl-]", "\x1d", {0x1B1D}},
       {"Ctrl-\\ is Ctrl-Break", "\x1c", {kBreak}},
+      {"Ctrl-^", "\x1e", {0x071E}},
+      {"Ctrl-_", "\x1f", {0x0C1F}},
       {"Alt-x", "\x1bx", {0x2D00}},
       {"Alt-a", "\x1b" "a", {0x1E00}},
       {"Alt-Shift-A", "\x1b" "A", {0x1E00}},
       {"Alt-1", "\x1b" "1", {0x7800}},
       {"Alt-0", "\x1b" "0", {0x8100}},
       {"Alt--", "\x1b-", {0x8200}},
+      {"Alt-,", "\x1b,", {0x3300}},
+      {"Alt-.", "\x1b.", {0x3400}},
+      {"Alt-/", "\x1b/", {0x3500}},
+      {"modifyOtherKeys Alt-,", "\x1b[27;3;44~", {0x3300}},
+      {"kitty Alt-.", "\x1b[46;3u", {0x3400}},
       {"Alt-[ after quiet", "\x1b[", {0x1A00}},
       {"Alt-Enter", "\x1b\r", {0x1C00}},
       {"Alt-Backspace", "\x1b\x7f", {0x0E00}},
@@ -306,6 +313,18 @@ TEST(TerminalKeys, PressAndReleaseInOneReadStayTwoItems) {
   EXPECT_EQ(out[3].buttons, 0x00);
   EXPECT_EQ(out[3].x, 32);
   EXPECT_EQ(out[3].y, 40);
+}
+
+TEST(TerminalKeys, X10ReleaseLetsGoOfEveryButton) {
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b[M +#\x1b[M\"+#\x1b[M#+#", 0, out);  // left press, right press, release
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].buttons, 0x01);
+  EXPECT_EQ(out[1].buttons, 0x03);
+  EXPECT_EQ(out[2].buttons, 0x00);
+  EXPECT_EQ(out[2].x, 80);  // column 11, row 3 of the terminal
+  EXPECT_EQ(out[2].y, 16);
 }
 
 TEST(TerminalKeys, WheelIsIgnored) {

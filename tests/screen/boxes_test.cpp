@@ -82,6 +82,7 @@ TEST_F(BoxesTest, ShadowStaysOnTheScreen) {
     std::vector<Rect> shadow;
   } cases[] = {
       {{3, 10, 76, 14}, {{77, 11, 78, 15}, {5, 15, 78, 15}}},
+      {{10, 5, 78, 9}, {{79, 6, 80, 10}, {12, 10, 80, 10}}},  // still two columns
       {{10, 5, 79, 9}, {{80, 6, 80, 10}, {12, 10, 80, 10}}},  // one column on the right
       {{10, 5, 80, 9}, {{12, 10, 80, 10}}},                   // none on the right
       {{10, 20, 70, 25}, {{71, 21, 72, 25}}},                 // standing on the last row

@@ -328,6 +328,35 @@ TEST_F(MouseTest, DoubleClicksCountReleasesWithinTheInterval) {
   }
 }
 
+TEST_F(MouseTest, ADoubleClickAtExactlyTheIntervalCounts) {
+  struct Case {
+    unsigned gap_ms;
+    std::uint8_t second;
+  } cases[] = {
+      {270, 1},  // 4 ticks apart
+      {276, 1},  // exactly 5 ticks: the interval itself
+      {330, 0},  // 6 ticks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap_ms);
+    AddRegions({{10, 5, 20, 5, 1, 0x06}});
+    rezor::ActivateMouseRegions();
+    host.After(1000);
+    host.Advance(1000 * 1000);
+    // Start just after a tick begins, so that each gap spans a known number of ticks.
+    const std::uint32_t before = pc::TimerTicks();
+    while (pc::TimerTicks() == before) host.Advance(100);
+    host.Click(15, 5);
+    host.After(c.gap_ms);
+    host.Click(15, 5);
+    std::vector<InputEvent> events = Drain();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].double_click, 0);
+    EXPECT_EQ(events[3].double_click, c.second);
+    rezor::DeactivateMouseRegions();
+  }
+}
+
 TEST_F(MouseTest, DoubleClicksAreCountedPerRegion) {
   AddRegions({{10, 5, 20, 5, 1, 0x06}, {30, 5, 40, 5, 2, 0x06}});
   rezor::ActivateMouseRegions();

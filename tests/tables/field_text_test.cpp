@@ -31,6 +31,10 @@ TEST(FieldText, FixedPointTexts) {
       {0.0, 3, "0.000"},
       {7.0, 0, "7"},
       {0.5, 25, "0.5000000000000000000000000"},  // more decimals than 128 bits hold
+      {std::ldexp(1.0, -21), 21, "0.000000476837158203125"},  // exact: nothing to round
+      {std::ldexp(1.0, -21), 20, "0.00000047683715820313"},    // a final 5 rounds up
+      {-std::ldexp(1.0, -21), 20, "-0.00000047683715820313"},
+      {std::ldexp(1.0, -22), 21, "0.000000238418579101563"},
       {1e20, 2, "100000000000000000000.00"},      // too large for the short way
       {static_cast<double>(pc::Real48(0.1)), 20, "0.10000000000002273737"},
       {std::ldexp(2.0 - std::ldexp(1.0, -39), 126), 0, "170141183460314489226776631181521715200"},  // the largest
