@@ -6,7 +6,7 @@
 
 #include "platform/text_layer.h"
 #include "screen/colors.h"
-#include "screen/video.h"
+#include "screen/core/video.h"
 
 namespace quintaro {
 namespace {
