@@ -1,5 +1,5 @@
-// The three-field form of docs/toolkit.md, on the scripted host, as the guide
-// shows it.
+// The three-field form of docs/toolkit.md on the scripted host, beyond what the
+// guide shows (guide_test.cpp): the refused name given after the box, and Esc.
 #include "examples/three_fields.h"
 
 #include <gtest/gtest.h>
@@ -7,28 +7,6 @@
 #include <string>
 
 #include "toolkit/scripted_program.h"
-
-TEST(ThreeFields, AnEmptyNameIsRefused) {
-  rezor::ScriptedProgram program;
-  Contact contact;
-  program.host.Press(pc::PgDn);  // accept at once, with no name
-  EXPECT_EQ(program.Run([&] { EditContact(contact); }),
-            rezor::ScriptedProgram::kWaitingForInput);  // the VALID's box waits
-  EXPECT_EQ(program.host.FrameText(31, 10, 19), "Please give a name.");
-}
-
-TEST(ThreeFields, TypedValuesAreStored) {
-  rezor::ScriptedProgram program;
-  Contact contact;
-  program.host.Type("ada\t36\t5550199");  // the phone's last digit ends the READ
-  bool accepted = false;
-  EXPECT_EQ(program.Run([&] { accepted = EditContact(contact); }),
-            rezor::ScriptedProgram::kReturned);
-  EXPECT_TRUE(accepted);
-  EXPECT_EQ(contact.name.str(), "ADA" + std::string(17, ' '));
-  EXPECT_EQ(contact.age, 36);
-  EXPECT_EQ(contact.phone.str(), "555-0199");
-}
 
 TEST(ThreeFields, TheRefusedNameCanBeGivenAfterTheBox) {
   rezor::ScriptedProgram program;

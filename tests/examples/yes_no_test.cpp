@@ -1,20 +1,9 @@
-// The yes/no box of docs/toolkit.md, on the scripted host, as the guide shows it.
+// The yes/no box of docs/toolkit.md on the scripted host: every way to answer it.
 #include "examples/yes_no.h"
 
 #include <gtest/gtest.h>
 
 #include "toolkit/scripted_program.h"
-
-TEST(YesNo, ShowsTheQuestionWithYesChosen) {
-  rezor::ScriptedProgram program;  // scripted host, PC, temporary C:, toolkit
-  // No key queued: the run stops where the box waits for one.
-  EXPECT_EQ(program.Run([] { AskYesNo("Save the changes?"); }),
-            rezor::ScriptedProgram::kWaitingForInput);
-  EXPECT_EQ(program.host.FrameText(32, 10, 17), "Save the changes?");
-  EXPECT_EQ(program.host.FrameText(35, 12, 3), "Yes");
-  EXPECT_EQ(program.host.FrameAttr(35, 12), 0x4F);  // chosen: white on red
-  EXPECT_EQ(program.host.FrameAttr(41, 12), 0x70);  // not chosen: black on grey
-}
 
 TEST(YesNo, KeysAndClicksGiveTheAnswer) {
   struct Case {
