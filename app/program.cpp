@@ -14,7 +14,6 @@
 #include "screen/core/text_output.h"
 #include "screen/mouse.h"
 #include "tables/work_areas.h"
-#include "toolkit/startup.h"
 
 namespace quintaro {
 
@@ -47,7 +46,6 @@ bool ConfirmExit() {
 }
 
 void RunProgram() {
-  rezor::StartToolkit();
   LoadSetup();
   ShowTitleLine();
   if (rezor::MousePresent) rezor::MouseEnabled = true;

@@ -3,7 +3,8 @@
 
 namespace quintaro {
 
-// Runs the program to its end; never returns (the end goes through the exit chain).
+// Runs the program to its end on a started toolkit (rezor::Program::Start in
+// main); never returns (the end goes through the exit chain).
 [[noreturn]] void RunProgram();
 
 }  // namespace quintaro

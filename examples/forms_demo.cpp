@@ -6,8 +6,6 @@
 // Keys: Tab/Enter/Down next field, Up/Shift-Tab back, PgDn or Ctrl-W accept,
 // Esc (or the right mouse button) end, Ins insert mode, a left click moves to a
 // field, the space bar steps through the choices of "Size".
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -17,19 +15,14 @@
 #include "forms/say_get.h"
 #include "forms/settings.h"
 #include "msgbox/message_box.h"
-#include "platform/dos.h"
-#include "platform/exit_chain.h"
-#include "platform/host.h"
-#include "platform/machine.h"
 #include "platform/pstring.h"
 #include "platform/real48.h"
-#include "platform/terminal_host.h"
 #include "screen/boxes.h"
 #include "screen/colors.h"
 #include "screen/core/keyboard.h"
 #include "screen/core/text_output.h"
 #include "screen/windows.h"
-#include "toolkit/startup.h"
+#include "toolkit/program.h"
 
 namespace {
 
@@ -129,7 +122,6 @@ void ShowValues() {
 }
 
 void RunDemo() {
-  rezor::StartToolkit();
   rezor::EscapeOn();
   rezor::SetColors(15, 1, 0, 7);  // white on blue; fields black on light grey
   rezor::OpenBox(3, 2, 77, 19, kDoubleFrameShadow, kFormTitle);
@@ -140,7 +132,6 @@ void RunDemo() {
   rezor::WaitKey();
   rezor::SetColors(7, 0, 0, 7);
   rezor::ClearWindow();
-  pc::Halt(0);
 }
 
 }  // namespace
@@ -150,19 +141,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s (no arguments)\n", argv[0]);
     return 64;
   }
-  std::string why;
-  if (!pc::TerminalHost::Usable(why)) {
-    std::fprintf(stderr, "formdemo: %s\n", why.c_str());
-    return 69;
-  }
-  char cwd[4096];
-  if (!::getcwd(cwd, sizeof cwd)) {
-    std::perror("formdemo: current directory");
-    return 69;
-  }
-  pc::TerminalHost host;
-  pc::SetHost(&host);
-  pc::PowerOn();
-  pc::DosSetRoot(cwd);
+  rezor::Program program;
+  if (int code = program.Start("formdemo")) return code;
   RunDemo();
+  return 0;
 }

@@ -5,6 +5,8 @@
 // Not Clipper: R means "required" (not "literals not stored"), E means "the
 // cursor starts after the last non-blank" (not European layout), K counts only
 // in upper case, and there is no N, $ or *.
+//
+// Pictures are code page 437 bytes.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // SayGet: defines one field at the end of the current level's GET table and
 // draws it, with the width, range and template its type gives.
+//
+// The SAY text, a text variable's contents and PICTURE texts are code page 437
+// bytes, one byte a cell; a UTF-8 literal must be converted first.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,9 @@
 // at all. The box saves and restores everything it touches: the screen under it
 // and its shadow, the colours, the cursor position and shape, the text window and
 // the mouse regions. The message and options texts are taken apart by grammar.h.
+//
+// Every text here (message, options, button words, title) is code page 437
+// bytes, one byte a cell; a UTF-8 literal must be converted first.
 #pragma once
 
 #include <cstdint>

@@ -15,12 +15,16 @@ std::vector<ExitStep> g_steps;
 
 void RegisterExitStep(ExitStep step) { g_steps.push_back(step); }
 
-void Halt(int code) {
+void RunExitSteps() {
   while (!g_steps.empty()) {
     ExitStep step = g_steps.back();
     g_steps.pop_back();
     step();
   }
+}
+
+void Halt(int code) {
+  RunExitSteps();
   PresentFrame();
   CurrentHost().End(code & 0xFF);
   std::abort();  // a host's End does not come back

@@ -11,6 +11,9 @@ void RegisterExitStep(ExitStep step);
 // a Halt raised inside a step runs only the steps still to come, and its code
 // becomes the exit code.
 [[noreturn]] void Halt(int code);
+// The same steps without the end of the process: for a program that ends by
+// returning from main. A Halt inside a step still ends the process there.
+void RunExitSteps();
 int RegisteredExitSteps();
 void ClearExitSteps();
 

@@ -1,7 +1,7 @@
 // Framed boxes: OpenBox draws a box with an optional frame, title, shadow, 3-D
 // shading and an opening animation in which the box grows from its centre. It
 // saves nothing; a caller that wants the screen back pushes a window over the box
-// and its shadow first.
+// and its shadow first. Titles are code page 437 bytes, one byte a cell.
 #pragma once
 
 #include <cstdint>

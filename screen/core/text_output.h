@@ -1,5 +1,6 @@
 // Window-relative text output: the operations the screens draw their texts with.
-// Positions count from 1 at the current window's top-left corner.
+// Positions count from 1 at the current window's top-left corner. Texts are code
+// page 437 bytes, one byte a cell (a UTF-8 literal must be converted first).
 #pragma once
 
 #include <cstdint>

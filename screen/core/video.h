@@ -1,6 +1,7 @@
 // Video state and direct screen access: where screen memory is, how it may be
 // touched (retrace pacing, multitasker shadow buffer), the cursor shapes, the
 // colour state bytes, and the absolute cell operations every screen draws with.
+// Texts are code page 437 bytes, one byte a cell.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,31 @@
+// The yes/no box of docs/toolkit.md on the scripted host: every way to answer it.
+#include "examples/yes_no.h"
+
+#include <gtest/gtest.h>
+
+#include "toolkit/scripted_program.h"
+
+TEST(YesNo, KeysAndClicksGiveTheAnswer) {
+  struct Case {
+    const char* what;
+    void (*script)(pc::ScriptedHost&);
+    bool yes;
+  } cases[] = {
+      {"Enter", [](pc::ScriptedHost& h) { h.Press(pc::Enter); }, true},
+      {"y", [](pc::ScriptedHost& h) { h.Type("y"); }, true},
+      {"n", [](pc::ScriptedHost& h) { h.Type("n"); }, false},
+      {"Right Enter", [](pc::ScriptedHost& h) { h.Press({pc::Right, pc::Enter}); }, false},
+      {"Esc", [](pc::ScriptedHost& h) { h.Press(pc::Esc); }, false},
+      {"click on No", [](pc::ScriptedHost& h) { h.Click(42, 12); }, false},
+  };
+  for (const Case& c : cases) {
+    rezor::ScriptedProgram program;
+    c.script(program.host);
+    bool yes = !c.yes;
+    EXPECT_EQ(program.Run([&] { yes = AskYesNo("Save the changes?"); }),
+              rezor::ScriptedProgram::kReturned)
+        << c.what;
+    EXPECT_EQ(yes, c.yes) << c.what;
+    EXPECT_FALSE(program.host.InputPending()) << c.what;
+  }
+}
