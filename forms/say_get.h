@@ -2,7 +2,8 @@
 // draws it, with the width, range and template its type gives.
 //
 // The SAY text, a text variable's contents and PICTURE texts are code page 437
-// bytes, one byte a cell; a UTF-8 literal must be converted first.
+// bytes, one byte a cell; a UTF-8 literal is converted first
+// with pc::Utf8ToCp437 (platform/cp437.h).
 #pragma once
 
 #include <cstdint>

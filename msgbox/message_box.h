@@ -5,7 +5,8 @@
 // the mouse regions. The message and options texts are taken apart by grammar.h.
 //
 // Every text here (message, options, button words, title) is code page 437
-// bytes, one byte a cell; a UTF-8 literal must be converted first.
+// bytes, one byte a cell; a UTF-8 literal is converted first
+// with pc::Utf8ToCp437 (platform/cp437.h).
 #pragma once
 
 #include <cstdint>

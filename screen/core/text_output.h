@@ -1,6 +1,7 @@
 // Window-relative text output: the operations the screens draw their texts with.
 // Positions count from 1 at the current window's top-left corner. Texts are code
-// page 437 bytes, one byte a cell (a UTF-8 literal must be converted first).
+// page 437 bytes, one byte a cell (a UTF-8 literal is converted first
+// with pc::Utf8ToCp437, platform/cp437.h).
 #pragma once
 
 #include <cstdint>
