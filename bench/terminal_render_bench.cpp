@@ -61,6 +61,24 @@ void BM_FullFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFirstFrame)->ArgName("busy")->Arg(0)->Arg(1);
 
+// The busy first frame on a terminal whose locale is not UTF-8: frames in DEC line
+// drawing, with the G0 switches they need. Arg: 1 Latin-1, 3 ASCII.
+void BM_FullFirstFrameNarrow(benchmark::State& state) {
+  Screen s(true);
+  const auto charset = static_cast<pc::TerminalCharset>(state.range(0));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    pc::TerminalRenderer r(pc::ColorDepth::Ansi16, charset);
+    r.SetTerminalSize(80, 25);
+    std::string out;
+    r.Render(s.frame, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FullFirstFrameNarrow)->ArgName("charset")->Arg(1)->Arg(3);
+
 // One cell changes far from the cursor, in an attribute the terminal is not in.
 void BM_OneCellElsewhere(benchmark::State& state) {
   Screen s(true);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <iterator>
 #include <utility>
 
@@ -59,6 +60,96 @@ constexpr std::pair<char16_t, std::uint8_t> kAliases[] = {
     {u'\u2205', 0xED},  // empty set
     {u'\u00A6', 0x7C},  // broken bar
 };
+
+// B3h-DAh in DEC Special Graphics, by the lines' ends: the DEC set has only single
+// lines, so a double frame is drawn with them.
+constexpr char kLineDrawing[] =
+    "xuuukkuxkjjjk"      // B3h-BFh
+    "mvwtqnttmlvwtqnv"   // C0h-CFh
+    "vwwmmllnnjl";       // D0h-DAh
+static_assert(sizeof kLineDrawing - 1 == 0xDA - 0xB3 + 1, "one per box-drawing code");
+
+// Other glyphs the DEC set draws, used where the charset lacks them.
+constexpr std::pair<std::uint8_t, char> kDecSymbols[] = {
+    {0x04, '`'},                            // diamond
+    {0xB0, 'a'}, {0xB1, 'a'},               // light and medium shade: checkerboard
+    {0xF8, 'f'}, {0xF1, 'g'},               // degree, plus-minus
+    {0xF3, 'y'}, {0xF2, 'z'}, {0xE3, '{'},  // less-equal, greater-equal, pi
+    {0x9C, '}'}, {0xF9, '~'}, {0xFA, '~'},  // pound, bullet operator, middle dot
+};
+
+// The nearest ASCII character of every code, for what neither the charset nor the
+// DEC set has. Positions 20h-7Eh are ASCII itself; the entries for line drawing
+// and the DEC symbols above are not used.
+constexpr char kAsciiNearest[] =
+    " oO*****#o#*****"    // 00h: faces, suits, bullets, notes
+    "><|!PS-|^v><L-^v"    // 10h: triangles, arrows, pilcrow, section
+    " !\"#$%&'()*+,-./0123456789:;<=>?"  // 20h-7Fh: ASCII, and the house as a roof
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAA"    // 80h: accented letters as their base letters
+    "EaAooouuyOUcLYPf"    // 90h
+    "aiounNao?--//!<>"    // A0h
+    "###|++++++|+++++"    // B0h: blocks dense, corners and tees '+'
+    "++++-++++++++=++"    // C0h
+    "+++++++++++#_||\""  // D0h: full and half blocks
+    "asGpEsutOOOd8oen"    // E0h: Greek as Latin look-alikes
+    "=+><()/~o..vn2# ";   // F0h
+static_assert(sizeof kAsciiNearest - 1 == 256, "one per code");
+
+// Latin-9 puts other characters at these codes of Latin-1.
+constexpr std::pair<std::uint8_t, char16_t> kLatin9[] = {
+    {0xA4, u'\u20AC'}, {0xA6, u'\u0160'}, {0xA8, u'\u0161'}, {0xB4, u'\u017D'},
+    {0xB8, u'\u017E'}, {0xBC, u'\u0152'}, {0xBD, u'\u0153'}, {0xBE, u'\u0178'},
+};
+
+bool Latin9Differs(std::uint8_t byte) {
+  for (const auto& [b, cp] : kLatin9) {
+    if (b == byte) return true;
+  }
+  return false;
+}
+
+NarrowGlyph NarrowOf(std::uint8_t code, TerminalCharset charset) {
+  if (code >= 0x20 && code < 0x7F) {
+    // DEC Special Graphics replaces 5Fh-7Eh; the rest reads the same in both sets.
+    return {code, code >= 0x5F ? G0Set::Ascii : G0Set::Either};
+  }
+  if (code >= 0xB3 && code <= 0xDA) {
+    return {static_cast<std::uint8_t>(kLineDrawing[code - 0xB3]), G0Set::LineDrawing};
+  }
+  if (charset == TerminalCharset::Latin1 || charset == TerminalCharset::Latin9) {
+    const char32_t cp = kGlyph[code];
+    // A0h (no-break space) is left to the fallback: a plain blank looks the same.
+    if (cp > 0xA0 && cp <= 0xFF &&
+        !(charset == TerminalCharset::Latin9 && Latin9Differs(static_cast<std::uint8_t>(cp)))) {
+      return {static_cast<std::uint8_t>(cp), G0Set::Either};
+    }
+  }
+  for (const auto& [c, dec] : kDecSymbols) {
+    if (c == code) return {static_cast<std::uint8_t>(dec), G0Set::LineDrawing};
+  }
+  const auto b = static_cast<std::uint8_t>(kAsciiNearest[code]);
+  return {b, b >= 0x5F ? G0Set::Ascii : G0Set::Either};
+}
+
+struct NarrowTables {
+  // Indexed by charset - Latin1.
+  std::array<std::array<NarrowGlyph, 256>, 3> glyph{};
+  NarrowTables() {
+    for (int t = 0; t < 3; ++t) {
+      const auto cs = static_cast<TerminalCharset>(static_cast<int>(TerminalCharset::Latin1) + t);
+      for (int c = 0; c < 256; ++c) {
+        glyph[static_cast<std::size_t>(t)][static_cast<std::size_t>(c)] =
+            NarrowOf(static_cast<std::uint8_t>(c), cs);
+      }
+    }
+  }
+};
+
+const NarrowTables& Narrow() {
+  static const NarrowTables tables;
+  return tables;
+}
 
 struct Utf8Table {
   std::array<std::array<char, 4>, 256> bytes{};
@@ -163,6 +254,50 @@ std::string Utf8ToCp437(std::string_view utf8) {
     out += code ? static_cast<char>(*code) : '?';
   }
   return out;
+
+TerminalCharset CharsetOfLocale(std::string_view name) {
+  name = name.substr(0, name.find('@'));
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return TerminalCharset::Ascii;
+  // Codeset names compared as the C library normalises them: letters and digits
+  // only, in lower case ("UTF-8", "utf8" and "UTF8" are one name).
+  std::string codeset;
+  for (char ch : name.substr(dot + 1)) {
+    if (ch >= 'A' && ch <= 'Z') codeset += static_cast<char>(ch - 'A' + 'a');
+    else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) codeset += ch;
+  }
+  if (codeset == "utf8") return TerminalCharset::Utf8;
+  for (const char* n : {"iso88591", "iso885911987", "latin1", "l1", "cp819", "ibm819",
+                        "cp1252", "windows1252"}) {
+    if (codeset == n) return TerminalCharset::Latin1;
+  }
+  for (const char* n : {"iso885915", "latin9", "l9"}) {
+    if (codeset == n) return TerminalCharset::Latin9;
+  }
+  return TerminalCharset::Ascii;
+}
+
+TerminalCharset CharsetFromEnvironment() {
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return CharsetOfLocale(v);
+  }
+  return TerminalCharset::Ascii;  // no locale at all is the C locale
+}
+
+NarrowGlyph Cp437Narrow(std::uint8_t code, TerminalCharset charset) {
+  if (charset == TerminalCharset::Utf8) charset = TerminalCharset::Ascii;  // not meant for it
+  const auto t = static_cast<std::size_t>(charset) - static_cast<std::size_t>(TerminalCharset::Latin1);
+  return Narrow().glyph[t][code];
+}
+
+char32_t NarrowToUnicode(std::uint8_t byte, TerminalCharset charset) {
+  if (charset == TerminalCharset::Latin9) {
+    for (const auto& [b, cp] : kLatin9) {
+      if (b == byte) return cp;
+    }
+  }
+  return byte;
 }
 
 }  // namespace pc

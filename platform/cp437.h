@@ -37,4 +37,41 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 // point beyond U+10FFFF), becomes '?'.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// The character set the terminal shows text in, as the locale names it.
+enum class TerminalCharset : std::uint8_t {
+  Utf8,
+  Latin1,  // ISO 8859-1 (and Windows-1252, whose A0h-FFh are the same)
+  Latin9,  // ISO 8859-15: Latin-1 with eight codes replaced (the euro sign, ...)
+  Ascii,   // C, POSIX, and any codeset not known here: seven bits are safe everywhere
+};
+
+// The charset of a locale name, language[_territory][.codeset][@modifier], read
+// from its codeset as the C library would: UTF-8 for "utf8"/"UTF-8", Latin-1 for
+// "ISO-8859-1" and its aliases, ... A name without a codeset (C, POSIX, de_DE) and
+// an empty or unknown one give Ascii. The program is linked statically, so this
+// reads the name itself rather than asking the C library's locale data.
+TerminalCharset CharsetOfLocale(std::string_view name);
+// The charset of LC_CTYPE: the first set and non-empty of LC_ALL, LC_CTYPE, LANG.
+TerminalCharset CharsetFromEnvironment();
+
+// Which G0 character set a byte of NarrowGlyph needs: either of them (space, digits,
+// capitals and most punctuation, and every byte from A0h up, which G0 does not
+// touch), ASCII (B), or DEC Special Graphics (0), the line drawing set.
+enum class G0Set : std::uint8_t { Either, Ascii, LineDrawing };
+
+struct NarrowGlyph {
+  std::uint8_t byte;  // 20h-7Eh, or A1h-FFh in Latin-1/Latin-9
+  G0Set set;
+};
+
+// How a code page byte is shown on a terminal without UTF-8 (charset not Utf8):
+// frames as line drawing (double lines as single ones), characters the charset has
+// as themselves, the rest as the nearest character there is (shades as the
+// checkerboard, arrows as < > ^ v, accented letters as their base letters, ...).
+// The byte is never a control character.
+NarrowGlyph Cp437Narrow(std::uint8_t code, TerminalCharset charset);
+
+// The code point of a byte a Latin-1 or Latin-9 terminal sends.
+char32_t NarrowToUnicode(std::uint8_t byte, TerminalCharset charset);
+
 }  // namespace pc

@@ -291,7 +291,11 @@ TerminalHost::TerminalHost() {
   const char* colorterm = std::getenv("COLORTERM");
   bool truecolor = colorterm && (std::strcmp(colorterm, "truecolor") == 0 ||
                                  std::strcmp(colorterm, "24bit") == 0);
-  renderer_ = TerminalRenderer(truecolor ? ColorDepth::TrueColor : ColorDepth::Ansi16);
+  // A locale that is not UTF-8 gets frames in the terminal's line drawing set and
+  // the nearest characters its charset has; its typed bytes are read in it too.
+  charset_ = CharsetFromEnvironment();
+  renderer_ = TerminalRenderer(truecolor ? ColorDepth::TrueColor : ColorDepth::Ansi16, charset_);
+  decoder_.SetCharset(charset_);
   // The lone-Esc quiet time as curses programs take it.
   decoder_.SetEscQuiet(TerminalKeyDecoder::EscQuietFrom(std::getenv("ESCDELAY")));
 
@@ -317,9 +321,7 @@ TerminalHost::TerminalHost() {
   // ask for the kitty keyboard protocol's state and for the device attributes:
   // a terminal that knows the protocol answers the first before the second.
   const std::string enter = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
-  SetBytes(g.enter, sizeof g.enter, g.enter_len, enter);
-  SetBytes(g.leave, sizeof g.leave, g.leave_len,
-           std::string("\x1b[0m") + kMouseOff + "\x1b[?2004l\x1b[0 q\x1b[?25h\x1b[?1049l");
+  UpdateLeaveBytes();
 
   InstallHandlers();
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g.raw);
@@ -360,6 +362,9 @@ TerminalHost::~TerminalHost() {
 
 void TerminalHost::UpdateLeaveBytes() {
   std::string leave = "\x1b[0m";
+  // G0 back to ASCII: a frame may have been cut off inside line drawing, and the
+  // shell's text must not come out as it.
+  if (charset_ != TerminalCharset::Utf8) leave += "\x1b(B";
   leave += kMouseOff;
   leave += "\x1b[?2004l";
   if (kitty_on_) leave += "\x1b[<u";
@@ -399,11 +404,9 @@ void TerminalHost::Restore() {
   ReleaseStderr();
   std::string kept;
   for (const std::string& line : kept_) {
-    std::string text;
     std::size_t len = line.find_last_not_of(' ');
     len = len == std::string::npos ? 0 : len + 1;
-    for (std::size_t i = 0; i < len; ++i) text += Cp437Utf8(static_cast<std::uint8_t>(line[i]));
-    kept += text;
+    AppendCp437Text(kept, std::string_view(line).substr(0, len), charset_);
     kept += "\r\n";
   }
   WriteRaw(STDOUT_FILENO, kept.data(), kept.size());

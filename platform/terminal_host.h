@@ -57,6 +57,7 @@ class TerminalHost : public Host {
   void Restore();
   [[noreturn]] void Terminate();
 
+  TerminalCharset charset_ = TerminalCharset::Utf8;
   TerminalRenderer renderer_;
   TerminalKeyDecoder decoder_;
   std::string out_;  // bytes waiting for the next write

@@ -320,6 +320,16 @@ std::int64_t TerminalKeyDecoder::EscQuietFrom(const char* escdelay) {
   return ms * 1000;
 }
 
+int TerminalKeyDecoder::DecodeText(std::string_view s, char32_t& cp) const {
+  const auto b = static_cast<std::uint8_t>(s[0]);
+  if (b >= 0x80 && (charset_ == TerminalCharset::Latin1 || charset_ == TerminalCharset::Latin9)) {
+    if (b < 0xA0) return -1;  // C1 control codes: nothing a key types
+    cp = NarrowToUnicode(b, charset_);
+    return 1;
+  }
+  return DecodeUtf8(s, cp);
+}
+
 bool TerminalKeyDecoder::SequenceBegun() const {
   if (in_paste_) return true;  // a piece of the closing marker or of a character
   std::string_view s = pending_;
@@ -381,7 +391,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeOne(bool forced, std::size_t&
   const auto b = static_cast<std::uint8_t>(view_[0]);
   if (b == kEsc) return DecodeEscape(forced, used, out);
   char32_t cp;
-  int n = DecodeUtf8(view_, cp);
+  int n = DecodeText(view_, cp);
   if (n == 0) {
     if (!forced) return Step::NeedMore;
     used = 1;  // an unfinished character that never finished: dropped
@@ -637,7 +647,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodePaste(bool forced, std::size_
     return Step::Consumed;
   }
   char32_t cp;
-  int n = DecodeUtf8(s, cp);
+  int n = DecodeText(s, cp);
   if (n == 0) {
     if (!forced) return Step::NeedMore;
     used = 1;

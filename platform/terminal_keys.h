@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/host.h"
 
 namespace pc {
@@ -56,6 +57,10 @@ class TerminalKeyDecoder {
   // A keyboard protocol is active (kitty, modifyOtherKeys): Alt-letters arrive
   // encoded, so ESC followed by a character is the Esc key and that character.
   void SetUnambiguous(bool on) { unambiguous_ = on; }
+  // The charset typed text arrives in. Latin-1 and Latin-9 send a character as one
+  // byte from A0h up (80h-9Fh are their control codes and are dropped); every other
+  // charset is read as UTF-8, which a seven-bit terminal never goes beyond ASCII of.
+  void SetCharset(TerminalCharset charset) { charset_ = charset; }
 
   // Answers of the terminal to the host's start-up queries, taken once.
   bool TakeKittyReply() { return std::exchange(kitty_reply_, false); }
@@ -75,6 +80,9 @@ class TerminalKeyDecoder {
   Step DecodeSs3(std::size_t start, bool forced, std::size_t& used, std::uint8_t extra_mods,
                  std::deque<InputItem>& out);
   Step DecodePaste(bool forced, std::size_t& used, std::deque<InputItem>& out);
+  // One character of text at the front of s: >0 bytes used with cp set, 0
+  // incomplete, -1 invalid (the first byte is dropped).
+  int DecodeText(std::string_view s, char32_t& cp) const;
   // The quiet time what now waits needs before it is settled; -1 when nothing waits.
   std::int64_t QuietNeeded() const;
   // The bytes waiting are a sequence begun past its introducer.
@@ -88,6 +96,7 @@ class TerminalKeyDecoder {
   bool in_paste_ = false;
   bool paste_cr_ = false;  // the last pasted character was CR: a following LF is the same line end
   bool unambiguous_ = false;
+  TerminalCharset charset_ = TerminalCharset::Utf8;
   bool kitty_reply_ = false;
   bool device_attributes_ = false;
   std::uint8_t buttons_ = 0;  // held buttons as the mouse reports told: bit 0 left, 1 right, 2 middle

@@ -6,6 +6,7 @@
 #include "platform/terminal_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -85,7 +86,59 @@ void AppendColor(std::string& out, int color, bool background, ColorDepth depth)
   }
 }
 
+// The glyphs of every charset, built once.
+struct GlyphTables {
+  std::array<std::array<CellGlyph, 256>, 4> glyph{};
+  GlyphTables() {
+    for (int t = 0; t < 4; ++t) {
+      const auto cs = static_cast<TerminalCharset>(t);
+      for (int c = 0; c < 256; ++c) {
+        CellGlyph& g = glyph[static_cast<std::size_t>(t)][static_cast<std::size_t>(c)];
+        const auto code = static_cast<std::uint8_t>(c);
+        if (cs == TerminalCharset::Utf8) {
+          std::string_view u = Cp437Utf8(code);
+          std::copy(u.begin(), u.end(), g.bytes);
+          g.len = static_cast<std::uint8_t>(u.size());
+          g.set = G0Set::Either;
+        } else {
+          NarrowGlyph n = Cp437Narrow(code, cs);
+          g.bytes[0] = static_cast<char>(n.byte);
+          g.len = 1;
+          g.set = n.set;
+        }
+      }
+    }
+  }
+};
+
+const GlyphTables& Glyphs() {
+  static const GlyphTables tables;
+  return tables;
+}
+
 }  // namespace
+
+const CellGlyph& GlyphFor(std::uint8_t code, TerminalCharset charset) {
+  return Glyphs().glyph[static_cast<std::size_t>(charset)][code];
+}
+
+const char* G0Designation(G0Set set) { return set == G0Set::LineDrawing ? "\x1b(0" : "\x1b(B"; }
+
+void AppendCp437Text(std::string& out, std::string_view cp437, TerminalCharset charset) {
+  G0Set g0 = G0Set::Ascii;  // where the terminal was left
+  for (char ch : cp437) {
+    const CellGlyph& g = GlyphFor(static_cast<std::uint8_t>(ch), charset);
+    if (g.set != G0Set::Either && g.set != g0) {
+      out += G0Designation(g.set);
+      g0 = g.set;
+    }
+    out.append(g.bytes, g.len);
+  }
+  if (g0 != G0Set::Ascii) out += G0Designation(G0Set::Ascii);
+}
+
+TerminalRenderer::TerminalRenderer(ColorDepth depth, TerminalCharset charset)
+    : depth_(depth), charset_(charset), glyphs_(&GlyphFor(0, charset)) {}
 
 int AnsiColor(int pc_color) {
   return ((pc_color & 1) << 2) | (pc_color & 2) | ((pc_color & 4) >> 2);
@@ -187,6 +240,14 @@ void TerminalRenderer::Invalidate() {
   pen_known_ = false;
   cursor_visible_known_ = false;
   cursor_style_ = 0;
+  g0_known_ = false;
+}
+
+void TerminalRenderer::SelectSet(G0Set set, std::string& out) {
+  if (set == G0Set::Either || (g0_known_ && g0_ == set)) return;
+  out += G0Designation(set);
+  g0_known_ = true;
+  g0_ = set;
 }
 
 void TerminalRenderer::Geometry(int rows) {
@@ -219,7 +280,9 @@ void TerminalRenderer::PutCell(std::uint8_t ch, std::uint8_t attr, bool mono, st
   AppendPenChange(out, pen_, pen_known_, pen, depth_);
   pen_ = pen;
   pen_known_ = true;
-  out += Cp437Utf8(ch);
+  const CellGlyph& g = glyphs_[ch];
+  SelectSet(g.set, out);
+  out.append(g.bytes, g.len);
   // After the last column the terminal holds a pending wrap; where the next
   // character would go depends on the terminal, so the next move is absolute.
   if (pos_col_ + 1 >= term_cols_) pos_known_ = false;
@@ -234,6 +297,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     if (!notice_shown_) {
       Invalidate();
       out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
+      if (charset_ != TerminalCharset::Utf8) SelectSet(G0Set::Ascii, out);
       out += SmallTerminalNotice(term_cols_, term_rows_, rows);
       if (term_rows_ >= 2) out += "\r\n" + SmallTerminalHint(term_cols_);
       notice_shown_ = true;
@@ -275,8 +339,11 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
             p = Pen{};
             gch = ' ';
           }
-          usable = p == pen_;
-          gap += Cp437Utf8(gch);
+          const CellGlyph& glyph = glyphs_[gch];
+          // Rewritten in the pen and the G0 set the terminal holds now.
+          usable = p == pen_ &&
+                   (glyph.set == G0Set::Either || (g0_known_ && glyph.set == g0_));
+          gap.append(glyph.bytes, glyph.len);
           if (gap.size() > 8) usable = false;
         }
         if (usable && gap.size() < Horizontal(pos_col_, tcol).size()) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/host.h"
 
 namespace pc {
@@ -54,9 +55,27 @@ int DecscusrFor(CursorStyle style);
 std::string SmallTerminalNotice(int cols, int rows, int need_rows);
 std::string SmallTerminalHint(int cols);
 
+// What a code page byte costs on a terminal of a charset: its bytes and the G0 set
+// they need (always Either for UTF-8, which never switches sets).
+struct CellGlyph {
+  char bytes[4];
+  std::uint8_t len;
+  G0Set set;
+};
+const CellGlyph& GlyphFor(std::uint8_t code, TerminalCharset charset);
+
+// The G0 switch to `set`: ESC ( B or ESC ( 0.
+const char* G0Designation(G0Set set);
+
+// Appends text of code page bytes for the charset, switching to line drawing where
+// needed, and ending with G0 as ASCII when it switched at all (for the lines left
+// on the terminal after the program ends).
+void AppendCp437Text(std::string& out, std::string_view cp437, TerminalCharset charset);
+
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(ColorDepth depth = ColorDepth::Ansi16) : depth_(depth) {}
+  explicit TerminalRenderer(ColorDepth depth = ColorDepth::Ansi16,
+                            TerminalCharset charset = TerminalCharset::Utf8);
 
   // The terminal's size in cells; a change redraws everything at the next frame.
   void SetTerminalSize(int cols, int rows);
@@ -77,11 +96,15 @@ class TerminalRenderer {
  private:
   void MoveTo(int col, int row, std::string& out);
   void PutCell(std::uint8_t ch, std::uint8_t attr, bool mono, std::string& out);
+  // Makes G0 the set a glyph needs, if it does not hold it already.
+  void SelectSet(G0Set set, std::string& out);
   void Geometry(int rows);
 
   static constexpr int kColumnsShown = 80;
 
   ColorDepth depth_;
+  TerminalCharset charset_;
+  const CellGlyph* glyphs_;  // the 256 glyphs of charset_
   int term_cols_ = 80, term_rows_ = 25;
   int origin_col_ = 0, origin_row_ = 0;
   // What the terminal shows, as far as we know.
@@ -93,6 +116,9 @@ class TerminalRenderer {
   int pos_col_ = 0, pos_row_ = 0;  // terminal cursor, terminal coordinates
   bool pen_known_ = false;
   Pen pen_{};
+  // The terminal's G0 set, tracked like the pen; never switched for UTF-8.
+  bool g0_known_ = false;
+  G0Set g0_ = G0Set::Ascii;
   bool cursor_visible_known_ = false;
   bool cursor_visible_ = false;
   int cursor_style_ = 0;  // DECSCUSR value sent, 0: none yet

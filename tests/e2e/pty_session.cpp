@@ -352,6 +352,11 @@ TerminalModes PtySession::Modes() const {
   TerminalModes m;
   const std::string& s = output_;
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] == '\x1b' && s[i + 1] == '(' && i + 2 < s.size()) {
+      m.g0_line_drawing = s[i + 2] == '0';
+      i += 2;
+      continue;
+    }
     if (s[i] != '\x1b' || s[i + 1] != '[') continue;
     std::size_t j = i + 2;
     char prefix = 0;
@@ -434,6 +439,7 @@ std::string PtySession::RestoreProblems() {
   if (m.modify_other_keys) problems += "modifyOtherKeys left on\n";
   if (!m.sgr_reset) problems += "SGR not reset\n";
   if (m.cursor_style != 0) problems += "cursor style not put back\n";
+  if (m.g0_line_drawing) problems += "G0 left as line drawing\n";
   return problems;
 }
 

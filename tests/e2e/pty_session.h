@@ -70,6 +70,7 @@ struct TerminalModes {
   bool modify_other_keys = false;
   bool sgr_reset = true;          // the last SGR sent was a reset
   int cursor_style = 0;           // last DECSCUSR (0 = terminal default)
+  bool g0_line_drawing = false;   // the last G0 designation was DEC line drawing (ESC ( 0)
 };
 
 class PtySession {

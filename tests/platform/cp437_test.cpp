@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -137,6 +140,109 @@ TEST(Cp437, Utf8TextToCodePage) {
   for (const auto& [utf8, cp437] : cases) {
     EXPECT_EQ(pc::Utf8ToCp437(utf8), cp437) << testing::PrintToString(std::string(utf8));
   }
+}
+
+
+// The locale's charset from its name, as the C library reads the codeset.
+TEST(Cp437, CharsetOfLocaleNames) {
+  using pc::TerminalCharset;
+  const std::pair<const char*, TerminalCharset> cases[] = {
+      {"C", TerminalCharset::Ascii},
+      {"POSIX", TerminalCharset::Ascii},
+      {"", TerminalCharset::Ascii},
+      {"C.UTF-8", TerminalCharset::Utf8},
+      {"C.utf8", TerminalCharset::Utf8},
+      {"en_US.UTF-8", TerminalCharset::Utf8},
+      {"de_DE.utf8@euro", TerminalCharset::Utf8},
+      {"de_DE.ISO-8859-1", TerminalCharset::Latin1},
+      {"de_DE.iso88591", TerminalCharset::Latin1},
+      {"fr_FR.ISO_8859-1", TerminalCharset::Latin1},
+      {"en_US.ISO8859-1", TerminalCharset::Latin1},  // the BSDs' spelling
+      {"es_ES.CP1252", TerminalCharset::Latin1},
+      {"de_DE.ISO-8859-15@euro", TerminalCharset::Latin9},
+      {"fr_FR.latin9", TerminalCharset::Latin9},
+      {"de_DE", TerminalCharset::Ascii},       // no codeset named: the safe set
+      {"de_DE@euro", TerminalCharset::Ascii},
+      {"C.ANSI_X3.4-1968", TerminalCharset::Ascii},
+      {"ja_JP.eucJP", TerminalCharset::Ascii},  // a codeset not known here
+      {"ru_RU.KOI8-R", TerminalCharset::Ascii},
+      {"en_US.UTF-16", TerminalCharset::Ascii},
+  };
+  for (const auto& [name, charset] : cases) EXPECT_EQ(pc::CharsetOfLocale(name), charset) << name;
+}
+
+// LC_ALL overrides LC_CTYPE, which overrides LANG; an empty variable counts as unset.
+TEST(Cp437, CharsetFromTheEnvironment) {
+  static constexpr const char* kVars[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::optional<std::string> saved[3];
+  for (int i = 0; i < 3; ++i) {
+    if (const char* v = std::getenv(kVars[i])) saved[i] = v;
+  }
+  struct Case {
+    const char *lc_all, *lc_ctype, *lang;
+    pc::TerminalCharset charset;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "C.UTF-8", pc::TerminalCharset::Utf8},
+      {nullptr, nullptr, "C", pc::TerminalCharset::Ascii},
+      {nullptr, nullptr, nullptr, pc::TerminalCharset::Ascii},
+      {"C", nullptr, "de_DE.UTF-8", pc::TerminalCharset::Ascii},
+      {nullptr, "de_DE.ISO-8859-1", "C.UTF-8", pc::TerminalCharset::Latin1},
+      {"en_US.UTF-8", "de_DE.ISO-8859-1", "C", pc::TerminalCharset::Utf8},
+      {"", "", "de_DE.ISO-8859-15", pc::TerminalCharset::Latin9},
+      {"", "C", "C.UTF-8", pc::TerminalCharset::Ascii},
+  };
+  for (const Case& c : cases) {
+    const char* values[] = {c.lc_all, c.lc_ctype, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) ::setenv(kVars[i], values[i], 1);
+      else ::unsetenv(kVars[i]);
+    }
+    EXPECT_EQ(pc::CharsetFromEnvironment(), c.charset)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) ::setenv(kVars[i], saved[i]->c_str(), 1);
+    else ::unsetenv(kVars[i]);
+  }
+}
+
+// Every code on a terminal without UTF-8: a byte that is never a control code, in
+// the G0 set that shows it. DEC Special Graphics replaces 5Fh-7Eh only, so those
+// bytes name their set and the others read the same in both; an ASCII terminal
+// gets seven bits; a Latin-1 byte is that very character, never a look-alike.
+TEST(Cp437, NarrowGlyphsAreNeverControlsAndNameTheirSet) {
+  for (pc::TerminalCharset cs :
+       {pc::TerminalCharset::Latin1, pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii}) {
+    for (int code = 0; code < 256; ++code) {
+      const pc::NarrowGlyph g = pc::Cp437Narrow(static_cast<std::uint8_t>(code), cs);
+      SCOPED_TRACE(testing::Message() << "charset " << int(cs) << " code " << std::hex << code);
+      const bool seven_bit = g.byte >= 0x20 && g.byte <= 0x7E;
+      EXPECT_TRUE(seven_bit || (cs != pc::TerminalCharset::Ascii && g.byte >= 0xA1)) << int(g.byte);
+      if (g.set == pc::G0Set::Either) {
+        EXPECT_TRUE(g.byte < 0x5F || g.byte >= 0xA0);
+      } else {
+        EXPECT_TRUE(g.byte >= 0x5F && g.byte <= 0x7E);
+      }
+      if (g.byte >= 0xA0) {
+        EXPECT_EQ(pc::NarrowToUnicode(g.byte, cs), pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+      }
+      if (code >= 0x20 && code < 0x7F) {
+        EXPECT_EQ(g.byte, code);  // ASCII is ASCII
+      }
+    }
+  }
+}
+
+TEST(Cp437, BytesOfLatinTerminals) {
+  const std::pair<std::uint8_t, char32_t> latin1[] = {
+      {0xA0, 0x00A0}, {0xA4, 0x00A4}, {0xBD, 0x00BD}, {0xE4, 0x00E4}, {0xFF, 0x00FF}};
+  for (const auto& [b, cp] : latin1) EXPECT_EQ(pc::NarrowToUnicode(b, pc::TerminalCharset::Latin1), cp);
+  const std::pair<std::uint8_t, char32_t> latin9[] = {
+      {0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D}, {0xB8, 0x017E},
+      {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178}, {0xE4, 0x00E4}, {0xA3, 0x00A3}};
+  for (const auto& [b, cp] : latin9) EXPECT_EQ(pc::NarrowToUnicode(b, pc::TerminalCharset::Latin9), cp);
 }
 
 }  // namespace

@@ -487,3 +487,43 @@ TEST(TerminalKeys, EscDelaySetsTheLoneEscTime) {
 }
 
 }  // namespace
+
+// A Latin-1 or Latin-9 terminal types a character as one byte from A0h up; it is
+// the code page's byte for that character where the code page has one. Other
+// locales read UTF-8, as before.
+TEST(TerminalKeys, TypedBytesInTheLocalesCharset) {
+  struct Case {
+    const char* what;
+    pc::TerminalCharset charset;
+    std::string bytes;
+    std::vector<std::uint32_t> keys;
+  };
+  const Case cases[] = {
+      {"umlauts and sharp s", pc::TerminalCharset::Latin1, "\xE4\xF6\xFC\xC4\xDF", {0x0084, 0x0094, 0x0081, 0x008E, 0x00E1}},
+      {"accents", pc::TerminalCharset::Latin1, "\xE9\xE8\xE7\xF1", {0x0082, 0x008A, 0x0087, 0x00A4}},
+      {"signs", pc::TerminalCharset::Latin1, "\xA3\xBD\xB0\xB1\xAB", {0x009C, 0x00AB, 0x00F8, 0x00F1, 0x00AE}},
+      {"ASCII among them", pc::TerminalCharset::Latin1, "a\xE4" "b", {0x1E61, 0x0084, 0x3062}},
+      {"no code page character: dropped", pc::TerminalCharset::Latin1, "\xA4\xA9\xC3", {}},
+      {"C1 control codes dropped", pc::TerminalCharset::Latin1, "\x85\x9B" "a", {0x1E61}},
+      {"no-break space", pc::TerminalCharset::Latin1, "\xA0", {0x00FF}},
+      {"Latin-9 euro and oe have none", pc::TerminalCharset::Latin9, "\xA4\xBD\xE4", {0x0084}},
+      {"Latin-1 one half", pc::TerminalCharset::Latin1, "\xBD", {0x00AB}},
+      {"keys unchanged", pc::TerminalCharset::Latin1, "\x1b[A\r\x1c", {pc::Up, pc::Enter, kBreak}},
+      {"pasted Latin-1", pc::TerminalCharset::Latin1, "\x1b[200~Gr\xFC\xDF\x1b[201~", {0x2247, 0x1372, 0x0081, 0x00E1}},
+      {"UTF-8 locale reads UTF-8", pc::TerminalCharset::Utf8, "\xC3\xA4", {0x0084}},
+      {"C locale reads UTF-8 too", pc::TerminalCharset::Ascii, "\xC3\xA4", {0x0084}},
+  };
+  for (const Case& c : cases) {
+    pc::TerminalKeyDecoder d;
+    d.SetCharset(c.charset);
+    std::deque<pc::InputItem> out;
+    d.Feed(c.bytes, 0, out);
+    d.Expire(1000000, out);
+    std::vector<std::uint32_t> keys;
+    for (const pc::InputItem& item : out) {
+      if (item.kind == pc::InputItem::Kind::Break) keys.push_back(kBreak);
+      else if (item.kind == pc::InputItem::Kind::Key) keys.push_back(item.key);
+    }
+    EXPECT_EQ(keys, c.keys) << c.what;
+  }
+}

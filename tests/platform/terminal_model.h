@@ -1,7 +1,8 @@
 // A small model of a terminal for the renderer's tests: it understands exactly
-// the sequences the renderer may send (cursor moves, SGR, erase display, cursor
-// visibility and style) and records every other control byte as a fault, so a
-// test sees both what the screen would show and anything that should not be there.
+// the sequences the renderer may send (cursor moves, CR, LF, BS, SGR, erase display, cursor
+// visibility and style, and on a terminal that is not UTF-8 the G0 switch between
+// ASCII and DEC line drawing) and records every other control byte as a fault, so
+// a test sees both what the screen would show and anything that should not be there.
 #pragma once
 
 #include <algorithm>
@@ -23,9 +24,39 @@ struct ModelCell {
   ModelPen pen;
 };
 
+// How the modelled terminal reads bytes: UTF-8; ISO 8859-1 (one byte a character,
+// 80h-9Fh are control codes); or seven-bit ASCII.
+enum class ModelEncoding { Utf8, Latin1, Ascii };
+
+// What DEC Special Graphics shows for 5Fh-7Eh (the VT100's chart): blank, diamond,
+// checkerboard, HT FF CR LF symbols, degree, plus-minus, NL VT symbols, the
+// corners, cross, scan lines, tees, vertical line, less-equal, greater-equal, pi,
+// not-equal, pound, centred dot.
+inline constexpr char32_t kDecGraphics[32] = {
+    0x00A0, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
+    0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA, 0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C,
+    0x2524, 0x2534, 0x252C, 0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7,
+};
+
+inline std::string ModelUtf8(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
 class TerminalModel {
  public:
-  TerminalModel(int cols, int rows) : cols_(cols), rows_(rows), cells_(static_cast<std::size_t>(cols * rows)) {}
+  TerminalModel(int cols, int rows, ModelEncoding encoding = ModelEncoding::Utf8)
+      : cols_(cols), rows_(rows), encoding_(encoding), cells_(static_cast<std::size_t>(cols * rows)) {}
 
   void Feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -34,11 +65,21 @@ class TerminalModel {
         i = Escape(bytes, i);
       } else if (b == '\r') {
         col_ = 0, wrap_ = false, ++i;
+      } else if (b == '\n') {
+        if (row_ + 1 < rows_) ++row_;
+        else Fault("scrolled");
+        wrap_ = false, ++i;
       } else if (b == '\b') {
         if (col_ > 0) --col_;
         wrap_ = false, ++i;
       } else if (b < 0x20 || b == 0x7F) {
         Fault("raw control byte " + std::to_string(b));
+        ++i;
+      } else if (encoding_ != ModelEncoding::Utf8) {
+        if (b >= 0x80 && encoding_ == ModelEncoding::Ascii) Fault("byte beyond ASCII " + std::to_string(b));
+        else if (b >= 0x80 && b < 0xA0) Fault("C1 control " + std::to_string(b));
+        else if (line_drawing_ && b >= 0x5F && b < 0x7F) Put(ModelUtf8(kDecGraphics[b - 0x5F]));
+        else Put(ModelUtf8(b));
         ++i;
       } else {
         std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
@@ -55,6 +96,8 @@ class TerminalModel {
   int cursor_style() const { return style_; }
   const std::vector<std::string>& faults() const { return faults_; }
   const ModelPen& pen() const { return pen_; }
+  bool line_drawing() const { return line_drawing_; }  // G0 is DEC Special Graphics
+  int designations() const { return designations_; }   // G0 switches received
 
  private:
   void Fault(std::string what) { faults_.push_back(std::move(what)); }
@@ -76,6 +119,17 @@ class TerminalModel {
   }
 
   std::size_t Escape(std::string_view s, std::size_t i) {
+    if (i + 1 < s.size() && s[i + 1] == '(') {
+      // A UTF-8 terminal gets no charset switches from the renderer at all.
+      if (encoding_ == ModelEncoding::Utf8) Fault("G0 designation on a UTF-8 terminal");
+      if (i + 2 >= s.size() || (s[i + 2] != '0' && s[i + 2] != 'B')) {
+        Fault("G0 designation other than 0 or B");
+        return i + 2;
+      }
+      line_drawing_ = s[i + 2] == '0';
+      ++designations_;
+      return i + 3;
+    }
     if (i + 1 >= s.size() || s[i + 1] != '[') {
       Fault("escape other than CSI");
       return i + 1;
@@ -168,6 +222,9 @@ class TerminalModel {
   }
 
   int cols_, rows_;
+  ModelEncoding encoding_;
+  bool line_drawing_ = false;
+  int designations_ = 0;
   std::vector<ModelCell> cells_;
   int col_ = 0, row_ = 0;
   bool wrap_ = false;

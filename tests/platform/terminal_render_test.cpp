@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -12,7 +14,9 @@
 
 namespace {
 
+using testing_support::ModelEncoding;
 using testing_support::ModelPen;
+using testing_support::ModelUtf8;
 using testing_support::TerminalModel;
 
 std::string Change(std::uint8_t attr, bool mono, pc::ColorDepth depth = pc::ColorDepth::Ansi16) {
@@ -123,11 +127,28 @@ struct Screen {
   }
 };
 
+ModelEncoding EncodingOf(pc::TerminalCharset cs) {
+  switch (cs) {
+    case pc::TerminalCharset::Utf8: return ModelEncoding::Utf8;
+    case pc::TerminalCharset::Ascii: return ModelEncoding::Ascii;
+    default: return ModelEncoding::Latin1;  // Latin-9 differs only where nothing is sent
+  }
+}
+
 class Shown {
  public:
-  Shown(int cols, int rows, pc::ColorDepth depth = pc::ColorDepth::Ansi16)
-      : renderer(depth), model(cols, rows), depth_(depth) {
+  Shown(int cols, int rows, pc::ColorDepth depth = pc::ColorDepth::Ansi16,
+        pc::TerminalCharset charset = pc::TerminalCharset::Utf8)
+      : renderer(depth, charset), model(cols, rows, EncodingOf(charset)), depth_(depth), charset_(charset) {
     renderer.SetTerminalSize(cols, rows);
+  }
+  // What the terminal shows for a code: its UTF-8 glyph, or the narrow byte read
+  // in the G0 set it names (so a byte sent in the wrong set shows wrong).
+  std::string GlyphOf(std::uint8_t ch) const {
+    if (charset_ == pc::TerminalCharset::Utf8) return std::string(pc::Cp437Utf8(ch));
+    pc::NarrowGlyph g = pc::Cp437Narrow(ch, charset_);
+    if (g.set == pc::G0Set::LineDrawing) return ModelUtf8(testing_support::kDecGraphics[g.byte - 0x5F]);
+    return ModelUtf8(g.byte);
   }
   std::string Show(const pc::Frame& f) {
     std::string out;
@@ -157,7 +178,7 @@ class Shown {
         std::uint8_t ch = f.cells[(r * 80 + c) * 2], attr = f.cells[(r * 80 + c) * 2 + 1];
         const auto& cell = model.At(renderer.origin_col() + c, renderer.origin_row() + r);
         bool invisible = pc::PenFor(attr, f.monochrome).invisible;
-        ASSERT_EQ(cell.glyph, invisible ? " " : pc::Cp437Utf8(ch)) << "cell " << c << "," << r;
+        ASSERT_EQ(cell.glyph, invisible ? " " : GlyphOf(ch)) << "cell " << c << "," << r;
         ASSERT_EQ(cell.pen, Expected(attr, f.monochrome)) << "cell " << c << "," << r;
       }
     }
@@ -174,6 +195,7 @@ class Shown {
 
  private:
   pc::ColorDepth depth_;
+  pc::TerminalCharset charset_;
 };
 
 // Every code 00h-FFh on screen, in many attributes: the model sees only glyphs,
@@ -295,17 +317,22 @@ TEST(TerminalRender, RandomFrameSequencesStayExact) {
     int cols, rows;
     bool mono;
     pc::ColorDepth depth;
+    pc::TerminalCharset charset = pc::TerminalCharset::Utf8;
   };
   const Setup setups[] = {{80, 25, false, pc::ColorDepth::Ansi16},
                           {81, 26, false, pc::ColorDepth::Ansi16},
                           {120, 40, false, pc::ColorDepth::TrueColor},
-                          {80, 25, true, pc::ColorDepth::Ansi16}};
+                          {80, 25, true, pc::ColorDepth::Ansi16},
+                          {80, 25, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Ascii},
+                          {81, 26, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Latin1},
+                          {80, 25, true, pc::ColorDepth::Ansi16, pc::TerminalCharset::Latin9}};
   std::mt19937 rng(12345);
   for (const Setup& setup : setups) {
-    SCOPED_TRACE(testing::Message() << setup.cols << "x" << setup.rows << (setup.mono ? " mono" : ""));
+    SCOPED_TRACE(testing::Message() << setup.cols << "x" << setup.rows << (setup.mono ? " mono" : "")
+                                    << " charset " << int(setup.charset));
     Screen s;
     s.frame.monochrome = setup.mono;
-    Shown shown(setup.cols, setup.rows, setup.depth);
+    Shown shown(setup.cols, setup.rows, setup.depth, setup.charset);
     const std::uint8_t attrs[] = {0x07, 0x70, 0x1F, 0x1E, 0x0F, 0x01, 0x00, 0x87, 0x4F, 0x09};
     for (int step = 0; step < 300; ++step) {
       int changes = static_cast<int>(rng() % 40);
@@ -325,6 +352,226 @@ TEST(TerminalRender, RandomFrameSequencesStayExact) {
       if (HasFatalFailure()) return;
     }
   }
+}
+
+// --- terminals whose locale is not UTF-8 ---
+
+// What a terminal of each charset shows for a code: frames through DEC line
+// drawing (double lines as single ones), what Latin-1 has as itself, the rest as
+// the nearest character.
+TEST(TerminalRender, GlyphsOnTerminalsWithoutUtf8) {
+  struct Case {
+    std::uint8_t code;
+    const char *latin1, *latin9, *ascii;
+  };
+  const Case cases[] = {
+      {0xDA, "┌", "┌", "┌"}, {0xBF, "┐", "┐", "┐"}, {0xC0, "└", "└", "└"}, {0xD9, "┘", "┘", "┘"},
+      {0xC4, "─", "─", "─"}, {0xB3, "│", "│", "│"}, {0xC3, "├", "├", "├"}, {0xB4, "┤", "┤", "┤"},
+      {0xC2, "┬", "┬", "┬"}, {0xC1, "┴", "┴", "┴"}, {0xC5, "┼", "┼", "┼"},
+      {0xC9, "┌", "┌", "┌"}, {0xBB, "┐", "┐", "┐"}, {0xC8, "└", "└", "└"}, {0xBC, "┘", "┘", "┘"},
+      {0xCD, "─", "─", "─"}, {0xBA, "│", "│", "│"}, {0xCC, "├", "├", "├"}, {0xB9, "┤", "┤", "┤"},
+      {0xCB, "┬", "┬", "┬"}, {0xCA, "┴", "┴", "┴"}, {0xCE, "┼", "┼", "┼"},
+      {0xD5, "┌", "┌", "┌"}, {0xB7, "┐", "┐", "┐"}, {0xD3, "└", "└", "└"}, {0xBE, "┘", "┘", "┘"},
+      {0xB5, "┤", "┤", "┤"}, {0xC6, "├", "├", "├"}, {0xD1, "┬", "┬", "┬"}, {0xCF, "┴", "┴", "┴"},
+      {0xD7, "┼", "┼", "┼"}, {0xD8, "┼", "┼", "┼"},
+      {0xB0, "▒", "▒", "▒"}, {0xB1, "▒", "▒", "▒"}, {0xB2, "#", "#", "#"}, {0xDB, "#", "#", "#"},
+      {0xDC, "_", "_", "_"}, {0xDF, "\"", "\"", "\""}, {0xDD, "|", "|", "|"},
+      {0x18, "^", "^", "^"}, {0x19, "v", "v", "v"}, {0x1A, ">", ">", ">"}, {0x1B, "<", "<", "<"},
+      {0x10, ">", ">", ">"}, {0x11, "<", "<", "<"}, {0x1E, "^", "^", "^"}, {0x1F, "v", "v", "v"},
+      {0x04, "◆", "◆", "◆"}, {0x07, "*", "*", "*"}, {0xFE, "#", "#", "#"},
+      {0x00, " ", " ", " "}, {0xFF, " ", " ", " "}, {0x7F, "^", "^", "^"},
+      {'A', "A", "A", "A"}, {'q', "q", "q", "q"}, {'_', "_", "_", "_"}, {'~', "~", "~", "~"},
+      {0x84, "ä", "ä", "a"}, {0x94, "ö", "ö", "o"}, {0x81, "ü", "ü", "u"}, {0x8E, "Ä", "Ä", "A"},
+      {0x99, "Ö", "Ö", "O"}, {0x9A, "Ü", "Ü", "U"}, {0xE1, "ß", "ß", "s"}, {0x82, "é", "é", "e"},
+      {0x85, "à", "à", "a"}, {0x87, "ç", "ç", "c"}, {0xA4, "ñ", "ñ", "n"}, {0x80, "Ç", "Ç", "C"},
+      {0x9C, "£", "£", "£"}, {0xF8, "°", "°", "°"}, {0xF1, "±", "±", "±"}, {0xFA, "·", "·", "·"},
+      {0xF3, "≤", "≤", "≤"}, {0xF2, "≥", "≥", "≥"}, {0xE3, "π", "π", "π"},
+      {0xAB, "½", "/", "/"}, {0xAC, "¼", "/", "/"}, {0xE6, "µ", "µ", "u"}, {0xFD, "²", "²", "2"},
+      {0xAE, "«", "«", "<"}, {0xAF, "»", "»", ">"}, {0xA8, "¿", "¿", "?"}, {0xAD, "¡", "¡", "!"},
+      {0xE0, "a", "a", "a"}, {0xF6, "÷", "÷", "/"}, {0x14, "¶", "¶", "P"}, {0x15, "§", "§", "S"},
+  };
+  for (pc::TerminalCharset cs :
+       {pc::TerminalCharset::Latin1, pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii}) {
+    SCOPED_TRACE(testing::Message() << "charset " << int(cs));
+    Screen s;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      s.Set(static_cast<int>(i % 80), static_cast<int>(i / 80), cases[i].code, 0x1F);
+    }
+    Shown shown(80, 25, pc::ColorDepth::Ansi16, cs);
+    shown.Show(s.frame);
+    ASSERT_TRUE(shown.model.faults().empty()) << shown.model.faults().front();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      const char* want = cs == pc::TerminalCharset::Latin1   ? c.latin1
+                         : cs == pc::TerminalCharset::Latin9 ? c.latin9
+                                                             : c.ascii;
+      EXPECT_EQ(shown.model.At(static_cast<int>(i % 80), static_cast<int>(i / 80)).glyph, want)
+          << "code " << std::hex << int(c.code);
+    }
+  }
+}
+
+// Every code in many attributes on each charset: nothing but the renderer's own
+// sequences below 20h, no C1 codes on Latin-1, seven bits on ASCII.
+TEST(TerminalRender, NoCellByteReachesANarrowTerminalRaw) {
+  for (pc::TerminalCharset cs :
+       {pc::TerminalCharset::Latin1, pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii}) {
+    for (bool mono : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "charset " << int(cs) << (mono ? " mono" : ""));
+      Screen s;
+      s.frame.monochrome = mono;
+      for (int i = 0; i < 80 * 25; ++i)
+        s.Set(i % 80, i / 80, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7));
+      Shown shown(80, 25, pc::ColorDepth::Ansi16, cs);
+      std::string out = shown.Show(s.frame);
+      shown.ExpectShows(s.frame);  // the model faults on C1 codes and on bytes beyond ASCII
+      for (unsigned char b : out) EXPECT_TRUE(b >= 0x20 || b == 0x1B || b == '\r' || b == '\b') << int(b);
+      EXPECT_GT(shown.model.designations(), 0);
+    }
+  }
+}
+
+// The G0 set is tracked like the pen: switched only where a glyph needs the other
+// set (spaces and capitals read the same in both), and a short run of unchanged
+// cells is rewritten only when it reads right in the set the terminal holds.
+TEST(TerminalRender, LineDrawingSwitchesOnlyWhereNeeded) {
+  Screen s;
+  s.frame.cursor_shape = 0x2000;  // hidden: no cursor moves after the cells
+  Shown shown(80, 25, pc::ColorDepth::Ansi16, pc::TerminalCharset::Ascii);
+  shown.Show(s.frame);
+  const std::uint8_t row[] = {0xC9, 0xCD, 0xCD, 0xBB, ' ', 'A', 'b', 0xBA};
+  for (int i = 0; i < 8; ++i) s.Set(10 + i, 5, row[i], 0x07);
+  EXPECT_EQ(shown.Show(s.frame), "\x1b[6;11H\x1b(0lqqk A\x1b(Bb\x1b(0x");
+  s.Set(16, 5, 'c', 0x07);
+  EXPECT_EQ(shown.Show(s.frame), "\b\b\x1b(Bc");
+  s.Set(10, 5, 0xCC, 0x07);
+  EXPECT_EQ(shown.Show(s.frame), "\x1b[7D\x1b(0t");
+  // Cells 12 and 14 change; 13 is an unchanged line in the set held: rewritten.
+  s.Set(12, 5, 0xCE, 0x07);
+  s.Set(14, 5, 0xCE, 0x07);
+  EXPECT_EQ(shown.Show(s.frame), "qnkn");
+  // Here the unchanged cell between is a letter, which the line drawing set would
+  // show as a line: the cursor steps over it instead.
+  const std::uint8_t row2[] = {0xCD, 'a', 0xCD};
+  for (int i = 0; i < 3; ++i) s.Set(10 + i, 7, row2[i], 0x07);
+  EXPECT_EQ(shown.Show(s.frame), "\x1b[8;11Hq\x1b(Ba\x1b(0q");
+  s.Set(10, 7, 0xCE, 0x07);
+  s.Set(12, 7, 0xCE, 0x07);
+  EXPECT_EQ(shown.Show(s.frame), "\b\b\bn\x1b[Cn");
+  shown.ExpectShows(s.frame);
+  EXPECT_TRUE(shown.model.line_drawing());
+}
+
+// The same frames on a UTF-8 terminal: UTF-8 glyphs and no charset switch.
+TEST(TerminalRender, Utf8TerminalsGetNoCharsetSwitch) {
+  Screen s;
+  s.frame.cursor_shape = 0x2000;
+  Shown shown(80, 25);
+  shown.Show(s.frame);
+  const std::uint8_t row[] = {0xC9, 0xCD, 0xCD, 0xBB, ' ', 'A', 'b', 0xBA};
+  for (int i = 0; i < 8; ++i) s.Set(10 + i, 5, row[i], 0x07);
+  EXPECT_EQ(shown.Show(s.frame), "\x1b[6;11H╔══╗ Ab║");
+  shown.ExpectShows(s.frame);  // the UTF-8 model faults on any G0 designation
+}
+
+// A terminal too small for the screen gets its notice in ASCII even when the last
+// frame left G0 in line drawing.
+TEST(TerminalRender, SmallTerminalNoticeAfterLineDrawingIsText) {
+  Screen s;
+  for (int c = 0; c < 80; ++c) s.Set(c, 24, 0xCD, 0x1F);
+  pc::TerminalRenderer r(pc::ColorDepth::Ansi16, pc::TerminalCharset::Ascii);
+  r.SetTerminalSize(80, 25);
+  TerminalModel model(80, 25, ModelEncoding::Ascii);
+  std::string out;
+  r.Render(s.frame, out);
+  model.Feed(out);
+  ASSERT_TRUE(model.line_drawing());
+  r.SetTerminalSize(60, 20);
+  out.clear();
+  r.Render(s.frame, out);
+  model.Feed(out);  // the terminal shrank; its G0 stays what it was
+  ASSERT_TRUE(model.faults().empty()) << model.faults().front();
+  const std::string notice = "QUINTARO needs an 80x25 terminal; this one is 60x20.";
+  std::string shown;
+  for (int c = 0; c < static_cast<int>(notice.size()); ++c) shown += model.At(c, 0).glyph;
+  EXPECT_EQ(shown, notice);
+  EXPECT_FALSE(model.line_drawing());
+}
+
+// The lines kept on the terminal after the end, in each charset: a UTF-8 terminal
+// gets UTF-8, the others line drawing only where needed, and G0 left as ASCII.
+TEST(TerminalRender, KeptTextInEachCharset) {
+  struct Case {
+    std::string cp437;
+    pc::TerminalCharset charset;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"Kept \xB3 two", pc::TerminalCharset::Utf8, "Kept \xE2\x94\x82 two"},
+      {"Kept \xB3 two", pc::TerminalCharset::Ascii, "Kept \x1b(0x \x1b(Btwo"},  // a blank reads the same in both
+      {"\xC9\xCD\xBB", pc::TerminalCharset::Latin1, "\x1b(0lqk\x1b(B"},
+      {"Gr\x81\xE1" "e", pc::TerminalCharset::Latin1, "Gr\xFC\xDF" "e"},
+      {"Gr\x81\xE1" "e", pc::TerminalCharset::Ascii, "Gruse"},
+      {"\xAB", pc::TerminalCharset::Latin9, "/"},
+      {"plain", pc::TerminalCharset::Ascii, "plain"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    pc::AppendCp437Text(out, c.cp437, c.charset);
+    EXPECT_EQ(out, c.bytes) << c.cp437 << " charset " << int(c.charset);
+  }
+}
+
+// The output for a UTF-8 locale is byte for byte what it was before terminals of
+// other charsets were handled: a fixed run of frames (every code, boxes, random
+// edits, resizes, a small terminal, monochrome) has the length and FNV-1a hash the
+// renderer produced then.
+TEST(TerminalRender, Utf8OutputUnchanged) {
+  std::vector<std::uint8_t> cells(80 * 25 * 2);
+  pc::Frame frame;
+  frame.cells = cells.data();
+  frame.rows = 25;
+  frame.cursor_col = 5;
+  frame.cursor_row = 5;
+  frame.cursor_shape = 0x0607;
+  auto set = [&cells](int c, int r, int ch, int attr) {
+    cells[static_cast<std::size_t>((r * 80 + c) * 2)] = static_cast<std::uint8_t>(ch);
+    cells[static_cast<std::size_t>((r * 80 + c) * 2 + 1)] = static_cast<std::uint8_t>(attr);
+  };
+  for (int i = 0; i < 80 * 25; ++i) set(i % 80, i / 80, i & 0xFF, (i * 7) & 0xFF);
+  for (int r = 6; r <= 14; ++r)
+    for (int c = 10; c <= 69; ++c) {
+      bool er = r == 6 || r == 14, ec = c == 10 || c == 69;
+      set(c, r, er && ec ? 0xC9 : er ? 0xCD : ec ? 0xBA : 'a' + (c % 26), 0x1F);
+    }
+  pc::TerminalRenderer r;
+  r.SetTerminalSize(80, 25);
+  std::string out;
+  r.Render(frame, out);
+  std::mt19937 rng(2024);
+  for (int step = 0; step < 400; ++step) {
+    int changes = static_cast<int>(rng() % 30);
+    for (int k = 0; k < changes; ++k) {
+      int col = static_cast<int>(rng() % 80), row = static_cast<int>(rng() % 25);
+      int run = 1 + static_cast<int>(rng() % 8);
+      int attr = static_cast<int>(rng() % 256);
+      for (int i = 0; i < run && col + i < 80; ++i) set(col + i, row, static_cast<int>(rng() % 256), attr);
+    }
+    frame.cursor_col = static_cast<int>(rng() % 80);
+    frame.cursor_row = static_cast<int>(rng() % 25);
+    const std::uint16_t shapes[] = {0x0607, 0x0007, 0x2607};
+    frame.cursor_shape = shapes[rng() % 3];
+    if (step == 100) r.SetTerminalSize(100, 30);
+    if (step == 200) r.SetTerminalSize(60, 20);
+    if (step == 201) r.SetTerminalSize(80, 25);
+    if (step == 300) frame.monochrome = true;
+    r.Render(frame, out);
+  }
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char b : out) hash = (hash ^ b) * 0x100000001b3ull;
+  EXPECT_EQ(out.size(), 173862u);
+  EXPECT_EQ(hash, 0x2a96b657db53c623ull);
+  EXPECT_EQ(out.find("\x1b("), std::string::npos);
 }
 
 }  // namespace
