@@ -24,8 +24,8 @@ class Counter final : public pc::faults::CallObserver {
 };
 Counter g_counter;
 
-// Counting is on for the whole test program, as when the calls were counted at
-// link time: installed before main, and nothing here removes it.
+// Counting is on for the whole test program, from before main; nothing here
+// removes the observer.
 const bool g_installed = [] {
   pc::faults::SetCallObserver(&g_counter);
   return true;
