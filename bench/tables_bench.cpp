@@ -25,6 +25,7 @@
 #include "errors/country.h"
 #include "errors/errors.h"
 #include "platform/dos.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
 #include "platform/scripted_host.h"
@@ -32,37 +33,23 @@
 #include "tables/records.h"
 #include "tables/work_areas.h"
 
-// ---- DOS call counts, by wrapping the DOS services at link time --------------
+// ---- DOS call counts, through the fault switch's call observer ---------------
 
 namespace {
+
 long g_seeks = 0, g_transfers = 0;
-}
 
-std::uint16_t RealDosSeek(pc::DosHandle, std::int32_t, std::uint8_t, std::uint32_t&) __asm__(
-    "__real__ZN2pc7DosSeekEtihRj");
-std::uint16_t RealDosRead(pc::DosHandle, void*, std::uint16_t, std::uint16_t&) __asm__(
-    "__real__ZN2pc7DosReadEtPvtRt");
-std::uint16_t RealDosWrite(pc::DosHandle, const void*, std::uint16_t, std::uint16_t&) __asm__(
-    "__real__ZN2pc8DosWriteEtPKvtRt");
-std::uint16_t CountedDosSeek(pc::DosHandle, std::int32_t, std::uint8_t, std::uint32_t&) __asm__(
-    "__wrap__ZN2pc7DosSeekEtihRj");
-std::uint16_t CountedDosRead(pc::DosHandle, void*, std::uint16_t, std::uint16_t&) __asm__(
-    "__wrap__ZN2pc7DosReadEtPvtRt");
-std::uint16_t CountedDosWrite(pc::DosHandle, const void*, std::uint16_t, std::uint16_t&) __asm__(
-    "__wrap__ZN2pc8DosWriteEtPKvtRt");
+class Counter final : public pc::faults::CallObserver {
+ public:
+  void DosCallMade(pc::faults::DosCall call) override {
+    using pc::faults::DosCall;
+    if (call == DosCall::Seek) ++g_seeks;
+    if (call == DosCall::Read || call == DosCall::Write) ++g_transfers;
+  }
+};
+Counter g_counter;
 
-std::uint16_t CountedDosSeek(pc::DosHandle h, std::int32_t o, std::uint8_t w, std::uint32_t& p) {
-  ++g_seeks;
-  return RealDosSeek(h, o, w, p);
-}
-std::uint16_t CountedDosRead(pc::DosHandle h, void* b, std::uint16_t n, std::uint16_t& d) {
-  ++g_transfers;
-  return RealDosRead(h, b, n, d);
-}
-std::uint16_t CountedDosWrite(pc::DosHandle h, const void* b, std::uint16_t n, std::uint16_t& d) {
-  ++g_transfers;
-  return RealDosWrite(h, b, n, d);
-}
+}  // namespace
 
 namespace {
 
@@ -341,6 +328,7 @@ int main(int argc, char** argv) {
   if (!::mkdtemp(tmpl.data())) return 1;
   g_dir = tmpl;
   BuildOrders();
+  pc::faults::SetCallObserver(&g_counter);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   PrintOrders();

@@ -1,6 +1,6 @@
-// The DOS fault switch. It owns one arming per DOS call and the short-write arming;
-// the DOS services consult it at the start of each call. Only tests arm it, so in a
-// real run every check is a lookup that answers 0.
+// The DOS fault switch. It owns one arming per DOS call, the short-write arming and
+// the call observer; the DOS services consult it at the start of each call. Only
+// tests arm it, so in a real run every check is a lookup that answers 0.
 #include "platform/faults.h"
 
 #include <array>
@@ -31,6 +31,8 @@ struct Kill {
 };
 std::array<Kill, kCalls> g_kill{};
 
+CallObserver* g_observer = nullptr;
+
 }  // namespace
 
 void Arm(DosCall call, std::uint16_t error, int skip, int times) {
@@ -57,7 +59,10 @@ void DisarmAll() {
   g_short = ShortWrite{};
 }
 
+void SetCallObserver(CallObserver* observer) { g_observer = observer; }
+
 std::uint16_t Check(DosCall call) {
+  if (g_observer) g_observer->DosCallMade(call);
   Kill& k = g_kill[static_cast<std::size_t>(call)];
   if (k.armed) {
     if (k.skip > 0) {
@@ -76,6 +81,10 @@ std::uint16_t Check(DosCall call) {
   const std::uint16_t error = a.error;
   if (--a.times <= 0) a = Arming{};
   return error;
+}
+
+void NoteHostRead(std::size_t bytes) {
+  if (g_observer) g_observer->HostRead(bytes);
 }
 
 int ShortWriteLimit() {

@@ -1,8 +1,11 @@
 // Test-only fault switch: makes a named DOS call fail with a given DOS error, for
-// paths a test cannot reach honestly. Nothing outside the tests arms it: no
-// environment variable, file or input reaches these functions.
+// paths a test cannot reach honestly, and tells an observer of every DOS call and
+// host read, so tests and benchmarks count what an operation costs. Nothing
+// outside the tests and benchmarks arms it or observes: no environment variable,
+// file or input reaches these functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pc::faults {
@@ -24,9 +27,26 @@ struct Killed {};
 void ArmKill(DosCall call, int skip = 0);
 void DisarmAll();
 
+// Told of every DOS call as it begins, before an armed fault acts (a failed or
+// killed call counts as made), and of every host read the buffered file I/O makes
+// below the DOS calls, with the byte count it asks for (an interrupted read that
+// is retried counts again). One observer at a time; nullptr removes it.
+// DisarmAll leaves it in place.
+class CallObserver {
+ public:
+  virtual void DosCallMade(DosCall call) = 0;
+  virtual void HostRead(std::size_t bytes) { static_cast<void>(bytes); }
+
+ protected:
+  ~CallObserver() = default;
+};
+void SetCallObserver(CallObserver* observer);
+
 // Called by the DOS services: the error to fail with, or 0; throws Killed when
 // a kill is armed for this call.
 std::uint16_t Check(DosCall call);
+// Called by the buffered file I/O before each host read of `bytes`.
+void NoteHostRead(std::size_t bytes);
 // Called by DosWrite: the byte limit for this write, or -1.
 int ShortWriteLimit();
 

@@ -7,7 +7,17 @@
 // A table file is outside input: every offset and length read from it is checked
 // against the bytes actually read and against the record length before it is
 // used, so a damaged file ends in the engine's own errors, never in a read or a
-// write outside the control block's buffers.
+// write outside the control block's buffers. Where each value lies in the file
+// is named in dbf_layout.h.
+//
+// The file's divisions, in order:
+//   helpers               byte order, checked writes and seeks, record offsets,
+//                         the header stamp and end marker, name splitting
+//   file-name helpers     DefaultExt, ForceExt, StripExt
+//   create                CreateDbf: header, descriptors, the memo file
+//   open                  ReadDbfHeader, OpenDbf: the header and descriptors checked
+//   records               GetDbfRecord, PutDbfRecord, AppendDbfRecord
+//   header, commit, close StampHeader, CommitDbf, CloseDbf, FlushFile
 #include "tables/dbf_file.h"
 
 #include <algorithm>
@@ -35,8 +45,6 @@ constexpr std::uint16_t kErrMemory = 217;
 constexpr std::uint16_t kErrDuplicate = 219;
 constexpr std::uint16_t kErrFileNotOpen = 103;
 constexpr std::size_t kMaxNameUsed = 79;          // of any name given to the helpers
-constexpr std::size_t kMemoBlock = 512;           // one block of the memo file
-constexpr std::int32_t kDbase2MaxRecords = 0xFFFF;  // its header's 16-bit count
 
 std::uint16_t Get16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -95,19 +103,19 @@ std::uint16_t Stamp(DbfControl& c) {
   int year = 0, month = 0, day = 0, weekday = 0;
   pc::DosGetDate(year, month, day, weekday);
   const auto yy = static_cast<std::uint8_t>(year - 1900);  // 2000 is stored as 100
-  if (c.header[0] == kDbase2) {
-    c.header[5] = yy;
-    c.header[3] = static_cast<std::uint8_t>(month);
-    c.header[4] = static_cast<std::uint8_t>(day);
-    Put16(c.header + 1, static_cast<std::uint16_t>(c.record_count));
+  if (c.header[kHeaderVersionAt] == kDbase2) {
+    c.header[kDbase2YearAt] = yy;
+    c.header[kDbase2MonthAt] = static_cast<std::uint8_t>(month);
+    c.header[kDbase2DayAt] = static_cast<std::uint8_t>(day);
+    Put16(c.header + kDbase2RecordCountAt, static_cast<std::uint16_t>(c.record_count));
   } else {
-    c.header[1] = yy;
-    c.header[2] = static_cast<std::uint8_t>(month);
-    c.header[3] = static_cast<std::uint8_t>(day);
-    Put32(c.header + 4, static_cast<std::uint32_t>(c.record_count));
+    c.header[kHeaderYearAt] = yy;
+    c.header[kHeaderMonthAt] = static_cast<std::uint8_t>(month);
+    c.header[kHeaderDayAt] = static_cast<std::uint8_t>(day);
+    Put32(c.header + kHeaderRecordCountAt, static_cast<std::uint32_t>(c.record_count));
   }
   if (const std::uint16_t e = SeekTo(c.file, 0)) return e;
-  return WriteAll(c.file, c.header, 8);
+  return WriteAll(c.file, c.header, kStampBytes);
 }
 
 // The end marker after the last record.
@@ -185,7 +193,7 @@ std::string StripExt(std::string_view name) {
 
 void CreateDbf(DbfControl& control, std::string_view name, std::uint8_t field_count,
                FieldDef* fields) {
-  const std::string passed(name.substr(0, std::min<std::size_t>(name.size(), 64)));
+  const std::string passed(name.substr(0, std::min(name.size(), kMaxTableName)));
   control = DbfControl{};
   control.field_count = field_count;
   control.has_memo = false;
@@ -195,22 +203,22 @@ void CreateDbf(DbfControl& control, std::string_view name, std::uint8_t field_co
   std::uint8_t image[kHeaderImageBytes] = {};
   bool invalid = field_count > kMaxFields || (field_count > 0 && fields == nullptr);
   std::uint16_t header_length = 0;
-  std::uint16_t record_length = 1;
+  std::uint16_t record_length = kFirstFieldAt;
   bool memo = false;
   if (!invalid) {
-    header_length = static_cast<std::uint16_t>(32 * (field_count + 1));
+    header_length = static_cast<std::uint16_t>(kFirstDescriptorAt + kDescriptorBytes * field_count);
     image[header_length] = kHeaderEnd;
     ++header_length;
-    Put16(image + 8, header_length);
+    Put16(image + kHeaderLengthAt, header_length);
     for (std::size_t i = 0; i < field_count && !invalid; ++i) {
       FieldDef& f = fields[i];
-      std::uint8_t* d = image + 32 * (i + 1);
+      std::uint8_t* d = image + kFirstDescriptorAt + kDescriptorBytes * i;
       for (std::size_t k = 0; k < f.name.size(); ++k) {
         f.name[k] = UpperAscii(f.name[k]);
         d[k] = static_cast<std::uint8_t>(f.name[k]);
       }
       f.type = UpperAscii(f.type);
-      d[11] = static_cast<std::uint8_t>(f.type);
+      d[kDescriptorTypeAt] = static_cast<std::uint8_t>(f.type);
       switch (f.type) {
         case 'L': f.width = 1; break;
         case 'M': f.width = 10; break;
@@ -221,22 +229,22 @@ void CreateDbf(DbfControl& control, std::string_view name, std::uint8_t field_co
           break;
         default: break;
       }
-      d[16] = f.width;
+      d[kDescriptorWidthAt] = f.width;
       if (f.type != 'N' && f.type != 'F') f.decimals = 0;
-      d[17] = f.decimals;
+      d[kDescriptorDecimalsAt] = f.decimals;
       record_length = static_cast<std::uint16_t>(record_length + f.width);
       if (!ValidType(f.type)) invalid = true;
       if (f.type == 'M') memo = true;
     }
   }
-  image[0] = memo ? kDbase3Memo : kDbase3;
-  Put16(image + 10, record_length);
+  image[kHeaderVersionAt] = memo ? kDbase3Memo : kDbase3;
+  Put16(image + kHeaderRecordLengthAt, record_length);
   if (invalid) {
     RaiseError(kErrFieldType, "Invalid dBASE field definition [CreateDBF]");
     return;
   }
 
-  const std::string table = Cut(DefaultExt(passed, "DBF"), 64);
+  const std::string table = Cut(DefaultExt(passed, "DBF"), kMaxTableName);
   control.name = table;
   const std::string write_where = "Error writing " + passed + ". [CreateDbf]";
   pc::DosHandle file = 0;
@@ -301,7 +309,7 @@ int ReadDbfHeader(DbfControl& control, std::uint8_t* image) {
 
 void OpenDbf(DbfControl& control) {
   ErrorNumber = 0;
-  const std::string name = Cut(DefaultExt(control.name.view(), "DBF"), 64);
+  const std::string name = Cut(DefaultExt(control.name.view(), "DBF"), kMaxTableName);
   control.name = name;
   control.state = kDbfClosed;
   control.fields = nullptr;
@@ -323,7 +331,7 @@ void OpenDbf(DbfControl& control) {
     RaiseError(number, where);
   };
 
-  const std::uint8_t version = image[0];
+  const std::uint8_t version = image[kHeaderVersionAt];
   const bool dbase2 = version == kDbase2;
   if (version != kDbase3 && version != kDbase3Memo && version != kDbase4Memo && !dbase2) {
     refuse(kErrNotDbase, not_dbase);
@@ -332,13 +340,13 @@ void OpenDbf(DbfControl& control) {
   control.has_memo = version == kDbase3Memo || version == kDbase4Memo;
   std::int64_t count = 0;
   if (dbase2) {
-    count = Get16(image + 1);
+    count = Get16(image + kDbase2RecordCountAt);
     control.header_length = kDbase2HeaderLength;
-    control.record_length = Get16(image + 6);
+    control.record_length = Get16(image + kDbase2RecordLengthAt);
   } else {
-    count = static_cast<std::int32_t>(Get32(image + 4));
-    control.header_length = Get16(image + 8);
-    control.record_length = Get16(image + 10);
+    count = static_cast<std::int32_t>(Get32(image + kHeaderRecordCountAt));
+    control.header_length = Get16(image + kHeaderLengthAt);
+    control.record_length = Get16(image + kHeaderRecordLengthAt);
   }
   // A header longer than what was read (more than 128 fields, or a file cut
   // short), or a count no table can have.
@@ -356,13 +364,13 @@ void OpenDbf(DbfControl& control) {
   std::memcpy(control.header, image, sizeof control.header);
 
   // The descriptors, up to the terminator, which must lie inside the header.
-  const std::size_t step = dbase2 ? 16 : 32;
-  const std::size_t width_at = dbase2 ? 12 : 16;
-  const std::size_t decimals_at = dbase2 ? 15 : 17;
+  const std::size_t step = dbase2 ? kDbase2DescriptorBytes : kDescriptorBytes;
+  const std::size_t width_at = dbase2 ? kDbase2WidthAt : kDescriptorWidthAt;
+  const std::size_t decimals_at = dbase2 ? kDbase2DecimalsAt : kDescriptorDecimalsAt;
   FieldDef found[kMaxFields];
   std::size_t n = 0;
-  std::size_t pos = dbase2 ? 8 : 32;
-  std::uint32_t offset = 1;
+  std::size_t pos = dbase2 ? kDbase2FirstDescriptorAt : kFirstDescriptorAt;
+  std::uint32_t offset = kFirstFieldAt;
   const std::size_t limit = control.header_length;
   while (true) {
     if (pos >= limit) {  // no terminator inside the header
@@ -377,9 +385,9 @@ void OpenDbf(DbfControl& control) {
     const std::uint8_t* d = image + pos;
     FieldDef& f = found[n];
     std::size_t len = 0;
-    while (len < 11 && d[len] != 0) ++len;
+    while (len < kDescriptorNameBytes && d[len] != 0) ++len;
     f.name = std::string_view(reinterpret_cast<const char*>(d), len);  // 11 bytes keep 10
-    f.type = static_cast<char>(d[11]);
+    f.type = static_cast<char>(d[kDescriptorTypeAt]);
     f.width = d[width_at];
     f.decimals = d[decimals_at];
     f.offset = static_cast<std::uint16_t>(offset);
@@ -466,7 +474,8 @@ void PutRecord(DbfControl& control, std::int64_t n) {
   // A dBASE II header counts records in 16 bits: one more would be stamped as a
   // count that has lost its high bits, and the table would seem to have lost its
   // records.
-  if (append && control.header[0] == kDbase2 && control.record_count >= kDbase2MaxRecords) {
+  if (append && control.header[kHeaderVersionAt] == kDbase2 &&
+      control.record_count >= kDbase2MaxRecords) {
     RaiseError(kErrRange, where());
     return;
   }

@@ -16,32 +16,16 @@
 
 #include "platform/dos.h"
 #include "platform/pstring.h"
+#include "tables/dbf_layout.h"
 
 namespace rezor {
-
-// A table has at most 128 fields: the header read at open (one read) holds the
-// 32-byte header, 128 descriptors, the terminator and the end marker.
-constexpr std::size_t kMaxFields = 128;
-constexpr std::size_t kHeaderImageBytes = 32 * (kMaxFields + 1) + 2;  // 4130
-// The smallest file that can be a table with one field: header, one descriptor,
-// terminator, end marker.
-constexpr std::size_t kMinTableBytes = 66;
-constexpr std::uint16_t kDbase2HeaderLength = 521;  // fixed in every dBASE II file
-
-constexpr std::uint8_t kHeaderEnd = 0x0D;  // ends the descriptor area
-constexpr std::uint8_t kFileEnd = 0x1A;    // follows the last record
-constexpr char kLiveRecord = ' ';
-constexpr char kDeletedRecord = '*';
-
-// Version bytes.
-constexpr std::uint8_t kDbase2 = 0x02, kDbase3 = 0x03, kDbase3Memo = 0x83, kDbase4Memo = 0x8B;
 
 struct FieldDef {
   pc::PString<10> name;
   char type = 0;               // C, N, F, D, L or M
   std::uint8_t width = 0;      // in the file
   std::uint8_t decimals = 0;
-  std::uint16_t offset = 0;    // in the raw record; the first field is at 1
+  std::uint16_t offset = 0;    // in the raw record; the first field is at kFirstFieldAt
 };
 
 enum DbfState : std::uint8_t {
@@ -52,8 +36,8 @@ enum DbfState : std::uint8_t {
 };
 
 struct DbfControl {
-  pc::PString<64> name;            // as opened or created, with extension
-  std::uint8_t header[32] = {};    // the file's first 32 bytes
+  pc::PString<kMaxTableName> name;  // as opened or created, with extension
+  std::uint8_t header[kHeaderBytes] = {};  // the file's first 32 bytes
   bool has_memo = false;
   std::uint16_t header_length = 0;  // offset of record 1
   std::uint16_t record_length = 0;  // deletion flag included

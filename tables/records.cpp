@@ -77,7 +77,7 @@ void RecordToBuffer(WorkArea& area) {
   const std::uint8_t* raw = area.table.raw_record;
   std::uint8_t* slot = area.record_buffer;
   if (!raw || !slot) return;
-  slot[0] = raw[0] == static_cast<std::uint8_t>(kDeletedRecord) ? 1 : 0;
+  slot[0] = raw[kDeletionFlagAt] == static_cast<std::uint8_t>(kDeletedRecord) ? 1 : 0;
   ++slot;
   std::uint8_t* keep = AsReadBytes(area);
   for (std::size_t i = 0; i < area.table.field_count; ++i) {
@@ -117,7 +117,7 @@ void BufferToRecord(WorkArea& area) {
   std::uint8_t* raw = area.table.raw_record;
   const std::uint8_t* slot = area.record_buffer;
   if (!raw || !slot) return;
-  raw[0] = static_cast<std::uint8_t>(slot[0] != 0 ? kDeletedRecord : kLiveRecord);
+  raw[kDeletionFlagAt] = static_cast<std::uint8_t>(slot[0] != 0 ? kDeletedRecord : kLiveRecord);
   ++slot;
   const std::uint8_t* keep = area.as_read_valid ? AsReadBytes(area) : nullptr;
   for (std::size_t i = 0; i < area.table.field_count; ++i) {

@@ -190,10 +190,10 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
 
   DbfControl table;
   std::string full = pc::DosFullPath(file_name);
-  if (full.size() > 64) full.resize(64);
+  if (full.size() > kMaxTableName) full.resize(kMaxTableName);
   if (!alias_given) alias = BaseName(full);  // already upper case
   std::string dbf = DefaultExt(full, "DBF");
-  if (dbf.size() > 64) dbf.resize(64);
+  if (dbf.size() > kMaxTableName) dbf.resize(kMaxTableName);
   if (FileInUse(dbf, "USE")) return;
 
   table.name = dbf;

@@ -1,6 +1,8 @@
 // The DOS fault switch: each armed call fails where it should, as often as asked,
 // and leaves nothing behind.
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "tests/platform/dos_fixture.h"
 
@@ -128,6 +130,51 @@ TEST_F(DosFaults, KillStopsAtTheArmedCallBeforeItRuns) {
   pc::faults::ArmKill(DosCall::Rename);
   pc::faults::DisarmAll();
   EXPECT_EQ(pc::DosRename("F.DAT", "G.DAT"), 0);
+}
+
+// The observer through which the table tests and the table benchmark count: it
+// sees a call that an armed fault fails or kills as made, stays through
+// DisarmAll, and hears each host read below the buffered reads with its size.
+class Recorder final : public pc::faults::CallObserver {
+ public:
+  void DosCallMade(DosCall call) override { calls.push_back(call); }
+  void HostRead(std::size_t bytes) override { host_reads.push_back(bytes); }
+  std::vector<DosCall> calls;
+  std::vector<std::size_t> host_reads;
+};
+
+TEST_F(DosFaults, CallObserverSeesFailedAndKilledCallsAndEachHostRead) {
+  Recorder seen;
+  pc::faults::SetCallObserver(&seen);
+  struct Off {
+    ~Off() { pc::faults::SetCallObserver(nullptr); }
+  } off;
+  char b[20000];
+  std::uint16_t done = 0;
+  std::uint32_t at = 0;
+
+  pc::faults::Arm(DosCall::Read, 29);
+  EXPECT_EQ(pc::DosRead(h_, b, 4, done), 29);
+  pc::faults::ArmKill(DosCall::Seek);
+  EXPECT_THROW(pc::DosSeek(h_, 0, pc::kSeekSet, at), pc::faults::Killed);
+  pc::faults::DisarmAll();
+  EXPECT_EQ(pc::DosCommit(h_), 0);
+  EXPECT_EQ(seen.calls, (std::vector<DosCall>{DosCall::Read, DosCall::Seek, DosCall::Commit}));
+  EXPECT_TRUE(seen.host_reads.empty());
+
+  // The first read fills the buffer, the next is served from it; a read larger
+  // than the buffer goes to the host directly and asks again for what is left
+  // after the 10 bytes the file holds.
+  ASSERT_EQ(pc::DosRead(h_, b, 4, done), 0);
+  ASSERT_EQ(pc::DosRead(h_, b, 4, done), 0);
+  ASSERT_EQ(pc::DosSeek(h_, 0, pc::kSeekSet, at), 0);
+  ASSERT_EQ(pc::DosRead(h_, b, 20000, done), 0);
+  EXPECT_EQ(done, 10);
+  EXPECT_EQ(seen.host_reads, (std::vector<std::size_t>{16384, 20000, 19990}));
+
+  pc::faults::SetCallObserver(nullptr);
+  ASSERT_EQ(pc::DosRead(h_, b, 4, done), 0);
+  EXPECT_EQ(seen.calls.size(), 7u);  // nothing after the observer is removed
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Counts of the DOS calls that move file data, taken by wrapping the DOS services
-// at link time (see CMakeLists.txt), so that tests can check how many seeks and
-// transfers an operation costs; and below them the host reads the DOS layer makes
-// (pread, wrapped the same way), with the bytes each asked for.
+// Counts of the DOS calls that move file data, taken through the fault switch's
+// call observer (installed before main for the whole test program), so that tests can check how
+// many seeks and transfers an operation costs; and below them the host reads the
+// DOS layer makes, with the bytes each asked for.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@ namespace tables_test {
 struct DosCounts {
   int seeks = 0, reads = 0, writes = 0, commits = 0;
   int total() const { return seeks + reads + writes + commits; }
-  // Host side: one entry per pread, the byte count it asked for.
+  // Host side: one entry per host read, the byte count it asked for.
   std::vector<std::size_t> host_reads;
 };
 
