@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/machine_internal.h"
 
 namespace pc {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/bios.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/machine_internal.h"
 #include "platform/video_card.h"
 
 namespace pc {

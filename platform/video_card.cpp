@@ -7,6 +7,7 @@
 
 #include "platform/bios.h"
 #include "platform/machine.h"
+#include "platform/machine_internal.h"
 
 namespace pc {
 namespace {
