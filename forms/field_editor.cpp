@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "errors/country.h"
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "forms/beep.h"
 #include "forms/date_time.h"
@@ -757,7 +758,7 @@ class Visit {
     if (rs_.current >= 1 && rs_.current <= rs_.count) rs_.current += cursor_ > last_ ? 1 : -1;
     if (rs_.current < 1 || rs_.current > rs_.count) rs_.current = -1;
     if (SGNextField > rs_.count) {
-      RaiseError(212, "SGNextField = " + std::to_string(SGNextField) + "\r\nValid Range = 1.." +
+      RaiseError(kRequestBeyondRange, "SGNextField = " + std::to_string(SGNextField) + "\r\nValid Range = 1.." +
                           std::to_string(rs_.count) + " [ReadGets]");
       rs_.current = -1;
     } else if (SGNextField != 0) {
