@@ -33,6 +33,7 @@ struct MessageRun {
 };
 
 // Linear search: about twenty runs, and only a halt looks a message up.
+// The numbers the toolkit raises itself have names in error_numbers.h.
 const MessageRun kMessages[] = {
     {1,
      {"Invalid DOS function code", "File not found", "Path not found", "Too many open files",

@@ -5,6 +5,19 @@
 // column GET column + p - 1. A section runs from a position up to the next
 // literal of the template (not included): insertion and deletion shift only
 // inside it, so literals never move.
+//
+// Visit's divisions, in order, each opening with a "// ---" line:
+//   positions and the buffer  positions, literals, sections, the buffer's text
+//   cursor moves              over literals, to the end of the text, out of the field
+//   entry                     loading the buffer, the WHEN procedure
+//   main loop                 one pass per event, the time-out, when the field is left
+//   input                     a click; a key, translated by editor_keys.cpp into a
+//                             WordStar code; the _REAL filter; the dispatch on the code
+//   editing                   typing, numbers reformatted, deletions, word moves, the
+//                             choices of a function-M field, the memo editor
+//   leaving checks            required, date and time, range, VALID
+//   end of the visit          the buffer stored, the next field chosen
+// EditField, at the end, runs one Visit.
 #include "forms/field_editor.h"
 
 #include <algorithm>
@@ -14,10 +27,12 @@
 #include <string_view>
 
 #include "errors/country.h"
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "forms/beep.h"
 #include "forms/date_time.h"
 #include "forms/edit_buffer.h"
+#include "forms/editor_keys.h"
 #include "forms/get_table.h"
 #include "forms/numbers.h"
 #include "forms/picture.h"
@@ -35,42 +50,15 @@ namespace rezor {
 
 namespace {
 
-// Extended keys the editor knows, as the codes of their WordStar twins. End, PgDn
-// and PgUp report ExitKey values of their own (F0h, F1h, F2h), so that a program
-// can tell them from Ctrl-O, Ctrl-N and Ctrl-P.
-struct ExtendedKey {
-  std::uint8_t scan;
-  std::uint8_t code;
-  std::uint8_t exit_key;
-};
-constexpr ExtendedKey kExtendedKeys[] = {
-    {0x0F, 5, 5},     // Shift-Tab
-    {0x48, 5, 5},     // Up
-    {0x4D, 4, 4},     // Right
-    {0x50, 24, 24},   // Down
-    {0x4B, 19, 19},   // Left
-    {0x52, 22, 22},   // Ins
-    {0x53, 7, 7},     // Del
-    {0x47, 11, 11},   // Home
-    {0x4F, 15, 0xF0}, // End
-    {0x49, 16, 0xF2}, // PgUp
-    {0x51, 14, 0xF1}, // PgDn
-    {0x75, 23, 23},   // Ctrl-End
-    {0x73, 26, 26},   // Ctrl-Left
-    {0x74, 2, 2},     // Ctrl-Right
-    {0x77, 12, 12},   // Ctrl-Home
-};
-// Function keys with and without Shift, Ctrl and Alt: the hot keys.
-constexpr std::uint8_t kFirstHotScan = 0x3B, kLastHotScan = 0x71;
+using namespace wordstar;
 
-constexpr std::uint8_t kTab = 9, kEnter = 13, kEsc = 27;
-// Keys a function-M field still takes besides the space bar: Ctrl-E, Enter,
-// Ctrl-N, Ctrl-P, Ctrl-W, Ctrl-X (and Tab), Esc.
-constexpr std::uint8_t kChoiceKeys[] = {5, 13, 14, 16, 23, 24, 27};
+// Keys a function-M field still takes besides the space bar (Tab arrives as
+// Ctrl-X).
+constexpr std::uint8_t kChoiceKeys[] = {kCtrlE, kEnter, kCtrlN, kCtrlP, kCtrlW, kCtrlX, kEsc};
 // Previous keys after which Enter does not cut a number at the cursor: the
-// operator moved the cursor (Ctrl-D/Right, Backspace, Ctrl-K/Home, Ctrl-O,
-// Ctrl-S/Left); End reports F0h and does not count.
-constexpr std::uint8_t kMovedKeys[] = {4, 8, 11, 15, 19};
+// operator moved the cursor (Right, Backspace, Home, Ctrl-O, Left); End reports
+// kExitEnd and does not count.
+constexpr std::uint8_t kMovedKeys[] = {kCtrlD, kBackspace, kCtrlK, kCtrlO, kCtrlS};
 
 template <std::size_t N>
 bool OneOf(std::uint8_t v, const std::uint8_t (&set)[N]) {
@@ -194,7 +182,7 @@ class Visit {
       if (SGExitField) {
         LeaveForward();
         if (SGNextField == 0) {
-          int next = ExitKey == 5 ? f_.number - 1 : f_.number + 1;
+          int next = ExitKey == kCtrlE ? f_.number - 1 : f_.number + 1;
           SGNextField = static_cast<std::uint8_t>(next > rs_.count ? 0 : next);
         }
         return false;
@@ -251,6 +239,7 @@ class Visit {
     return false;
   }
 
+  // --- input ---
   Outcome Mouse(const InputEvent& e) {
     confirm_stop_ = false;
     const int own = -static_cast<int>(f_.number);
@@ -286,8 +275,7 @@ class Visit {
     prev_exit_ = last_exit_;
     const bool confirm_was = confirm_stop_;
     confirm_stop_ = false;
-    std::uint8_t code = 0;
-    bool hot = false;
+    EditorKey key;
     const bool ordinary = e.code == 0;
     if (ordinary) {
       ExitKey = e.character;
@@ -296,7 +284,7 @@ class Visit {
         SGExitRead = true;
         return Outcome::kContinue;
       }
-      code = e.character == kTab ? 24 : e.character;
+      key = TranslateCharacter(e.character);
     } else {
       const std::uint8_t scan = e.code;
       if (scan < 128 && SGExitKeys.test(scan + 128u)) {
@@ -305,19 +293,12 @@ class Visit {
         SGExitRead = true;
         return Outcome::kContinue;
       }
-      ExitKey = 0;
-      for (const ExtendedKey& k : kExtendedKeys)
-        if (k.scan == scan) {
-          code = k.code;
-          ExitKey = k.exit_key;
-        }
-      if (code == 0 && scan >= kFirstHotScan && scan <= kLastHotScan) {
-        code = scan;
-        ExitKey = scan;
-        hot = true;
-      }
+      key = TranslateExtendedKey(scan);
+      ExitKey = key.exit_key;
       last_exit_ = ExitKey;
     }
+    std::uint8_t code = key.code;
+    const bool hot = key.hot;
 
     if (ordinary && f_.type == GetType::Real) code = RealKey(code);
     if (ordinary && f_.function == 'M') {
@@ -366,17 +347,17 @@ class Visit {
     }
     switch (code) {
       case 0:  // ignored keys
-      case 2:
-      case 26:
+      case kCtrlB:
+      case kCtrlZ:
         break;
-      case 1:
+      case kCtrlA:
         if (!memo && !read_only) WordLeft();
         break;
-      case 3:  // to the last field
+      case kCtrlC:  // to the last field
         rs_.current = rs_.count - 1;
         LeaveForward();
         break;
-      case 4:
+      case kCtrlD:
         if (memo) {
           LeaveForward();
           break;
@@ -385,53 +366,53 @@ class Visit {
         SkipLiteralsPast();
         if (cursor_ > last_ && SGStayInField) cursor_ = last_;
         break;
-      case 5:
+      case kCtrlE:
         if (!SGStayInField) {
           LeaveBackward();
           if (f_.number == 1) SGExitCode = -2;
         }
         break;
-      case 6:
+      case kCtrlF:
         if (!memo && !read_only) WordRight();
         break;
-      case 7:
+      case kCtrlG:
         if (!memo) DeleteAtCursor();
         break;
-      case 8:
+      case kBackspace:
         if (cursor_ > first_) {
           --cursor_;
           SkipLiteralsLeft();
           DeleteAtCursor();
         }
         break;
-      case 10:
+      case kCtrlJ:
       case kEnter:
         LeaveForward();
         break;
-      case 11:
+      case kCtrlK:
         cursor_ = first_;
         break;
-      case 12:
+      case kCtrlL:
         if (memo) EditMemo();
         break;
-      case 14:
+      case kCtrlN:
         AcceptAndEnd(-1);
         break;
-      case 15:
+      case kCtrlO:
         if (!memo) ToEndOfText();
         break;
-      case 16:
+      case kCtrlP:
         AcceptAndEnd(-2);
         break;
-      case 17:
+      case kCtrlQ:
         rs_.current = rs_.count + 1;
         SGExitCode = 1;
         return Outcome::kEndNow;
-      case 18:  // to the first field
+      case kCtrlR:  // to the first field
         rs_.current = 2;
         LeaveBackward();
         break;
-      case 19:
+      case kCtrlS:
         --cursor_;
         SkipLiteralsLeft();
         if (cursor_ < first_) {
@@ -443,24 +424,24 @@ class Visit {
           }
         }
         break;
-      case 20:
+      case kCtrlT:
         if (!memo) DeleteWord();
         break;
-      case 21:
+      case kCtrlU:
         LoadEditBuffer(f_);
         cursor_ = first_;
         break;
-      case 22:
+      case kCtrlV:
         InsertMode = !InsertMode;
         ShowCursor();
         break;
-      case 23:
+      case kCtrlW:
         AcceptAndEnd(0);
         break;
-      case 24:
+      case kCtrlX:
         if (!SGStayInField) LeaveForward();
         break;
-      case 25:
+      case kCtrlY:
         if (!memo && !read_only) BlankToEnd();
         break;
       case kEsc:
@@ -757,7 +738,7 @@ class Visit {
     if (rs_.current >= 1 && rs_.current <= rs_.count) rs_.current += cursor_ > last_ ? 1 : -1;
     if (rs_.current < 1 || rs_.current > rs_.count) rs_.current = -1;
     if (SGNextField > rs_.count) {
-      RaiseError(212, "SGNextField = " + std::to_string(SGNextField) + "\r\nValid Range = 1.." +
+      RaiseError(kRequestBeyondRange, "SGNextField = " + std::to_string(SGNextField) + "\r\nValid Range = 1.." +
                           std::to_string(rs_.count) + " [ReadGets]");
       rs_.current = -1;
     } else if (SGNextField != 0) {

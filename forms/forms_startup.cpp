@@ -2,6 +2,7 @@
 #include "forms/forms_startup.h"
 
 #include "errors/country.h"
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "forms/edit_buffer.h"
 #include "forms/get_table.h"
@@ -27,7 +28,7 @@ void ReleaseAllLevels() {
 
 void FormsStartup() {
   if (pc::MaxAvail() < kStartupBytes) {
-    RaiseError(217, kStartupWhere);
+    RaiseError(kInsufficientMemory, kStartupWhere);
     pc::Halt(0);
   }
   pc::RegisterExitStep(FormsExit);
@@ -42,7 +43,7 @@ void FormsStartup() {
   SGNextField = 0;
   if (!OpenGetTable(1)) {
     // The check above counts the system's 512 bytes; our references are wider.
-    RaiseError(217, kStartupWhere);
+    RaiseError(kInsufficientMemory, kStartupWhere);
     pc::Halt(0);
   }
   SGEraseGets = true;

@@ -2,6 +2,7 @@
 #include "forms/picture.h"
 
 #include "errors/country.h"
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "forms/show_get.h"
 #include "platform/text_layer.h"
@@ -169,7 +170,7 @@ void PICTURE(std::string_view picture) {
 
   if (!SetTemplate(*f, templ)) {
     pc::GotoXY(f->say_column, f->row);
-    RaiseError(217, "[PICTURE]");
+    RaiseError(kInsufficientMemory, "[PICTURE]");
     return;
   }
   f->last_column = last;

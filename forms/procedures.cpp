@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "forms/edit_buffer.h"
 #include "forms/get_table.h"
@@ -20,13 +21,13 @@ constexpr std::size_t kLevelBytes = 512;
 
 bool PushGetLevel() {
   if (GetLevel >= kGetLevels) {
-    RaiseError(220, "Attempting to nest GETS beyond " + std::to_string(GetLevel) + " levels [ReadGets]");
+    RaiseError(kInvalidParameter, "Attempting to nest GETS beyond " + std::to_string(GetLevel) + " levels [ReadGets]");
     return false;
   }
   const std::string where =
       "Preparing for level " + std::to_string(GetLevel + 1) + " of nested GETS [ReadGets]";
   if (pc::MaxAvail() < kLevelBytes || !OpenGetTable(GetLevel + 1)) {
-    RaiseError(217, where);
+    RaiseError(kInsufficientMemory, where);
     return false;
   }
   ++GetLevel;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "errors/country.h"
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "forms/show_get.h"
 #include "platform/heap.h"
@@ -131,11 +132,11 @@ void SayGet(int column, int row, std::string_view say, GetVar variable, GetType 
   }
   // 3: types SayGet refuses.
   if (type == GetType::Memo && !MemoEditor) {
-    RaiseError(220, "Memo unit not linked into program. [SayGet]");
+    RaiseError(kInvalidParameter, "Memo unit not linked into program. [SayGet]");
     return;
   }
   if (type == GetType::Undefined) {
-    RaiseError(220, "\"_UNDEFINED\" field type specified [SayGet]");
+    RaiseError(kInvalidParameter, "\"_UNDEFINED\" field type specified [SayGet]");
     return;
   }
 
@@ -155,7 +156,7 @@ void SayGet(int column, int row, std::string_view say, GetVar variable, GetType 
   if (!f || !f->say || (typed_template && !f->templ)) {
     pc::GotoXY(column, row);
     ReleaseGet(f);
-    RaiseError(217, "[SayGet]");
+    RaiseError(kInsufficientMemory, "[SayGet]");
     return;
   }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>  // renameat2
 
+#include "platform/ascii.h"
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
 #include "platform/dos_names.h"
@@ -95,7 +96,7 @@ std::string DosFullPath(std::string_view name) {
   out += ":\\";
   for (std::size_t i = 0; i < parsed.components.size(); ++i) {
     if (i > 0) out += '\\';
-    out += dosname::UpperAscii(parsed.components[i]);
+    out += pc::UpperAscii(parsed.components[i]);
   }
   return out;
 }

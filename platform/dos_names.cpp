@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "platform/ascii.h"
+
 namespace pc::dosname {
 namespace {
-
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -20,7 +20,7 @@ bool MatchPart(std::string_view pattern, std::string_view part) {
       if (j < part.size()) ++j;  // at the end, "?" stands for the blank padding
       continue;
     }
-    if (j >= part.size() || UpperChar(p) != UpperChar(part[j])) return false;
+    if (j >= part.size() || pc::UpperAscii(p) != pc::UpperAscii(part[j])) return false;
     ++j;
   }
   return j == part.size();
@@ -108,7 +108,7 @@ bool ValidComponent(std::string_view piece, bool allow_wildcards) {
 ParsedName Parse(std::string_view name, bool wildcards_in_last) {
   ParsedName out;
   if (name.size() >= 2 && name[1] == ':') {
-    out.drive = UpperChar(name[0]);
+    out.drive = pc::UpperAscii(name[0]);
     name.remove_prefix(2);
   }
   // Pieces between separators; a leading separator only says "from the root",
@@ -149,15 +149,9 @@ ParsedName Parse(std::string_view name, bool wildcards_in_last) {
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    if (pc::UpperAscii(a[i]) != pc::UpperAscii(b[i])) return false;
   }
   return true;
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = UpperChar(c);
-  return out;
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {

@@ -40,7 +40,6 @@ bool HasWildcards(std::string_view piece);
 // ASCII letters only: DOS folds names through the country's upper-case table, but
 // names on the host are bytes and the program passes plain upper-case ASCII.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
-std::string UpperAscii(std::string_view s);
 
 // DOS pattern matching, generalised from 8.3 names to host names: name and pattern
 // split at their last "." into base and extension, each part matched on its own;

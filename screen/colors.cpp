@@ -2,6 +2,7 @@
 // available memory limits the depth, as the system has it.
 #include "screen/colors.h"
 
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "platform/heap.h"
 #include "screen/core/video.h"
@@ -38,7 +39,7 @@ void GetColors(std::uint8_t& normal_fg, std::uint8_t& normal_bg, std::uint8_t& e
 void PushColors() {
   ColorEntry* entry = pc::MaxAvail() >= sizeof(ColorEntry) ? pc::New<ColorEntry>() : nullptr;
   if (!entry) {
-    RaiseError(217, "[PushColors]");
+    RaiseError(kInsufficientMemory, "[PushColors]");
     return;
   }
   *entry = {NormalColor, EnhancedColor, EditColor, TextAttribute, ColorStack};
@@ -47,7 +48,7 @@ void PushColors() {
 
 void PopColors() {
   if (!ColorStack) {
-    RaiseError(228, "Empty Colors Stack [PopColors]");
+    RaiseError(kUnbalancedPushPop, "Empty Colors Stack [PopColors]");
     return;
   }
   ColorEntry* top = ColorStack;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "platform/bios.h"
 #include "platform/exit_chain.h"
@@ -180,7 +181,7 @@ void PushMouse() {
   if (!Usable()) return;
   auto* entry = pc::New<MouseStackEntry>();
   if (!entry) {
-    RaiseError(217, "Insufficient memory[PushMouse]");
+    RaiseError(kInsufficientMemory, "Insufficient memory[PushMouse]");
     return;
   }
   entry->regions = MouseRegions;
@@ -197,7 +198,7 @@ void PushMouse() {
 void PopMouse() {
   if (!Usable()) return;
   if (!MouseStack) {
-    RaiseError(218, "Empty mouse stack [PopMouse]");
+    RaiseError(kInvalidPointer, "Empty mouse stack [PopMouse]");
     return;
   }
   DeactivateMouseRegions();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "platform/heap.h"
 #include "platform/text_layer.h"
@@ -65,7 +66,7 @@ void SaveWindowArea(std::uint8_t left, std::uint8_t top, std::uint8_t right,
   entry.cells = static_cast<std::uint8_t*>(pc::GetMem(entry.size));
   if (!entry.cells) {
     entry.size = 0;
-    RaiseError(217, "Insufficient Memory  [PushWindow/FillWindow]");
+    RaiseError(kInsufficientMemory, "Insufficient Memory  [PushWindow/FillWindow]");
     return;
   }
   std::memset(entry.cells, 0, entry.size);
@@ -85,7 +86,7 @@ void RestoreWindowArea(SavedWindow& entry) {
 void PushWindow(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom) {
   auto* entry = pc::New<SavedWindow>();
   if (!entry) {
-    RaiseError(217, "Insufficient Memory [PushWindow]");
+    RaiseError(kInsufficientMemory, "Insufficient Memory [PushWindow]");
     return;
   }
   g_entry_in_progress = entry;
@@ -101,7 +102,7 @@ void PushWindow(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::ui
 
 void PopWindow() {
   if (!WindowStack) {
-    RaiseError(218, "Empty Window Stack [PopWindow]");
+    RaiseError(kInvalidPointer, "Empty Window Stack [PopWindow]");
     return;
   }
   SavedWindow* entry = WindowStack;

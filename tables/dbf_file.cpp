@@ -26,7 +26,9 @@
 #include <memory>
 
 #include "errors/country.h"
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
+#include "platform/ascii.h"
 #include "platform/heap.h"
 #include "tables/dbf_file_internal.h"
 
@@ -36,14 +38,6 @@ bool FlushAfterWrite = false;
 
 namespace {
 
-constexpr std::uint16_t kErrDiskWrite = 101;      // a write that stopped early
-constexpr std::uint16_t kErrNotDbase = 210;
-constexpr std::uint16_t kErrFieldType = 211;
-constexpr std::uint16_t kErrRange = 212;
-constexpr std::uint16_t kErrUnexpectedEof = 213;
-constexpr std::uint16_t kErrMemory = 217;
-constexpr std::uint16_t kErrDuplicate = 219;
-constexpr std::uint16_t kErrFileNotOpen = 103;
 constexpr std::size_t kMaxNameUsed = 79;          // of any name given to the helpers
 
 std::uint16_t Get16(const std::uint8_t* p) {
@@ -61,8 +55,6 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool ValidType(char t) {
   return t == 'C' || t == 'D' || t == 'F' || t == 'L' || t == 'M' || t == 'N';
 }
@@ -71,7 +63,7 @@ bool ValidType(char t) {
 std::uint16_t WriteAll(pc::DosHandle file, const void* data, std::uint16_t count) {
   std::uint16_t done = 0;
   if (const std::uint16_t e = pc::DosWrite(file, data, count, done)) return e;
-  return done < count ? kErrDiskWrite : 0;
+  return done < count ? kDiskWriteError : 0;
 }
 
 // Positions the file at a byte offset. DOS seeks from the start take a signed
@@ -214,10 +206,10 @@ void CreateDbf(DbfControl& control, std::string_view name, std::uint8_t field_co
       FieldDef& f = fields[i];
       std::uint8_t* d = image + kFirstDescriptorAt + kDescriptorBytes * i;
       for (std::size_t k = 0; k < f.name.size(); ++k) {
-        f.name[k] = UpperAscii(f.name[k]);
+        f.name[k] = pc::UpperAscii(f.name[k]);
         d[k] = static_cast<std::uint8_t>(f.name[k]);
       }
-      f.type = UpperAscii(f.type);
+      f.type = pc::UpperAscii(f.type);
       d[kDescriptorTypeAt] = static_cast<std::uint8_t>(f.type);
       switch (f.type) {
         case 'L': f.width = 1; break;
@@ -240,7 +232,7 @@ void CreateDbf(DbfControl& control, std::string_view name, std::uint8_t field_co
   image[kHeaderVersionAt] = memo ? kDbase3Memo : kDbase3;
   Put16(image + kHeaderRecordLengthAt, record_length);
   if (invalid) {
-    RaiseError(kErrFieldType, "Invalid dBASE field definition [CreateDBF]");
+    RaiseError(kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
     return;
   }
 
@@ -298,7 +290,7 @@ int ReadDbfHeader(DbfControl& control, std::uint8_t* image) {
   std::uint16_t got = 0;
   std::uint16_t e = pc::DosRead(control.file, image, kHeaderImageBytes, got);
   // A file too short to hold a one-field table is not a table.
-  if (e == 0 && got < kMinTableBytes) e = kErrNotDbase;
+  if (e == 0 && got < kMinTableBytes) e = kNotDbaseFile;
   if (e != 0) {
     pc::DosClose(control.file);
     RaiseError(e, where);
@@ -334,7 +326,7 @@ void OpenDbf(DbfControl& control) {
   const std::uint8_t version = image[kHeaderVersionAt];
   const bool dbase2 = version == kDbase2;
   if (version != kDbase3 && version != kDbase3Memo && version != kDbase4Memo && !dbase2) {
-    refuse(kErrNotDbase, not_dbase);
+    refuse(kNotDbaseFile, not_dbase);
     return;
   }
   control.has_memo = version == kDbase3Memo || version == kDbase4Memo;
@@ -351,14 +343,14 @@ void OpenDbf(DbfControl& control) {
   // A header longer than what was read (more than 128 fields, or a file cut
   // short), or a count no table can have.
   if (got < control.header_length || count < 0) {
-    refuse(kErrNotDbase, not_dbase);
+    refuse(kNotDbaseFile, not_dbase);
     return;
   }
   control.record_count = static_cast<std::int32_t>(count);
 
   control.raw_record = static_cast<std::uint8_t*>(TakeMem(control.record_length));
   if (!control.raw_record) {
-    refuse(kErrMemory, "Not enough memory to open " + name);
+    refuse(kInsufficientMemory, "Not enough memory to open " + name);
     return;
   }
   std::memcpy(control.header, image, sizeof control.header);
@@ -374,12 +366,12 @@ void OpenDbf(DbfControl& control) {
   const std::size_t limit = control.header_length;
   while (true) {
     if (pos >= limit) {  // no terminator inside the header
-      refuse(kErrNotDbase, not_dbase);
+      refuse(kNotDbaseFile, not_dbase);
       return;
     }
     if (image[pos] == kHeaderEnd) break;
     if (pos + step > limit || n == kMaxFields) {
-      refuse(kErrNotDbase, not_dbase);
+      refuse(kNotDbaseFile, not_dbase);
       return;
     }
     const std::uint8_t* d = image + pos;
@@ -392,7 +384,7 @@ void OpenDbf(DbfControl& control) {
     f.decimals = d[decimals_at];
     f.offset = static_cast<std::uint16_t>(offset);
     if (!ValidType(f.type)) {
-      refuse(kErrFieldType, "Field: " + f.name.str() + " [" + std::string(1, f.type) + "] in " +
+      refuse(kInvalidFieldType, "Field: " + f.name.str() + " [" + std::string(1, f.type) + "] in " +
                                 name + " is not a valid field type.");
       return;
     }
@@ -402,7 +394,7 @@ void OpenDbf(DbfControl& control) {
   }
   // Every field must lie inside the record the header declares.
   if (offset > control.record_length) {
-    refuse(kErrNotDbase, not_dbase);
+    refuse(kNotDbaseFile, not_dbase);
     return;
   }
 
@@ -411,7 +403,7 @@ void OpenDbf(DbfControl& control) {
     control.fields = static_cast<FieldDef*>(TakeMem(n * sizeof(FieldDef)));
     if (!control.fields) {
       control.field_count = 0;
-      refuse(kErrMemory, "Not enough memory to open " + name);
+      refuse(kInsufficientMemory, "Not enough memory to open " + name);
       return;
     }
     std::uninitialized_copy(found, found + n, control.fields);
@@ -433,12 +425,12 @@ void GetDbfRecord(DbfControl& control, std::int32_t n) {
   // Location texts are built only when they are needed: this is the hot path.
   auto where = [&] { return "File:  " + control.name.str() + "  [GetDbfRecord]"; };
   if (n > control.record_count || n < 1) {
-    RaiseError(kErrRange, "Invalid record number = " + Decimal(n).substr(0, 6) + " (" +
+    RaiseError(kRequestBeyondRange, "Invalid record number = " + Decimal(n).substr(0, 6) + " (" +
                               control.name.str() + ")  [GetDbfRecord]");
     return;
   }
   if (!control.raw_record) {
-    RaiseError(kErrFileNotOpen, where());
+    RaiseError(kFileNotOpen, where());
     return;
   }
   control.at_end = control.at_start = false;
@@ -448,7 +440,7 @@ void GetDbfRecord(DbfControl& control, std::int32_t n) {
   } else {
     std::uint16_t got = 0;
     e = pc::DosRead(control.file, control.raw_record, control.record_length, got);
-    if (e == 0 && got < control.record_length) e = kErrUnexpectedEof;
+    if (e == 0 && got < control.record_length) e = kUnexpectedEndOfFile;
   }
   if (e != 0) {
     RaiseError(e, where());
@@ -463,11 +455,11 @@ void PutRecord(DbfControl& control, std::int64_t n) {
   ErrorNumber = 0;
   auto where = [&] { return "File:  " + control.name.str() + " [Replace/Append/PutDbfRecord]"; };
   if (n < 1) {
-    RaiseError(kErrRange, where());
+    RaiseError(kRequestBeyondRange, where());
     return;
   }
   if (!control.raw_record) {
-    RaiseError(kErrFileNotOpen, where());
+    RaiseError(kFileNotOpen, where());
     return;
   }
   const bool append = n > control.record_count;
@@ -476,7 +468,7 @@ void PutRecord(DbfControl& control, std::int64_t n) {
   // records.
   if (append && control.header[kHeaderVersionAt] == kDbase2 &&
       control.record_count >= kDbase2MaxRecords) {
-    RaiseError(kErrRange, where());
+    RaiseError(kRequestBeyondRange, where());
     return;
   }
   const std::int32_t old_count = control.record_count;
@@ -578,11 +570,11 @@ void FlushFileOn(pc::DosHandle file, pc::DosVersionInfo version) {
   // buffers and directory entry.
   pc::DosHandle copy = 0;
   if (pc::DosDuplicate(file, copy) != 0) {
-    RaiseError(kErrDuplicate, "Unable to get duplicate file handle [FlushFile]");
+    RaiseError(kCannotDuplicateHandle, "Unable to get duplicate file handle [FlushFile]");
     return;
   }
   if (pc::DosClose(copy) != 0) {
-    RaiseError(kErrDuplicate, "Unable to close duplicate file handle [FlushFile]");
+    RaiseError(kCannotDuplicateHandle, "Unable to close duplicate file handle [FlushFile]");
   }
 }
 

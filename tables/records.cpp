@@ -7,14 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 #include "tables/field_text.h"
 #include "platform/real48.h"
 
 namespace rezor {
 namespace {
-
-constexpr std::uint16_t kErrRange = 212;
 
 void PutText(std::uint8_t* field, std::size_t width, std::string_view text) {
   const std::size_t n = std::min(width, text.size());
@@ -217,11 +216,11 @@ void Replace() {
   ErrorNumber = 0;
   DbfControl& t = area->table;
   if (t.record_number <= 0) {
-    RaiseError(kErrRange, "Database \"" + t.name.str() + "\" is empty. [REPLACE]");
+    RaiseError(kRequestBeyondRange, "Database \"" + t.name.str() + "\" is empty. [REPLACE]");
     return;
   }
   if (t.record_number > t.record_count) {
-    RaiseError(kErrRange, "Database \"" + t.name.str() + "\" is at EOF. [REPLACE]");
+    RaiseError(kRequestBeyondRange, "Database \"" + t.name.str() + "\" is at EOF. [REPLACE]");
     return;
   }
   BufferToRecord(*area);

@@ -5,7 +5,9 @@
 #include <new>
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
+#include "platform/ascii.h"
 #include "platform/dos.h"
 #include "platform/exit_chain.h"
 #include "platform/heap.h"
@@ -19,16 +21,7 @@ std::int8_t CurrentArea = 1;
 
 namespace {
 
-constexpr std::uint16_t kErrFileInUse = 214;
-constexpr std::uint16_t kErrNoDatabase = 215;
-constexpr std::uint16_t kErrSize = 216;
-constexpr std::uint16_t kErrMemory = 217;
-constexpr std::uint16_t kErrParameter = 220;
-constexpr std::uint16_t kErrVirtualFile = 1101;
-
 bool ValidSlot(int n) { return n >= 1 && n <= kWorkAreaCount; }
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Blanks trimmed at both ends, a-z upper-cased, one blank appended, and every run
 // of blanks made one blank: the form the clauses are looked for in.
@@ -39,7 +32,7 @@ std::string Normalise(std::string_view arg) {
   if (first != std::string_view::npos) {
     for (char c : arg.substr(first, last - first + 1)) {
       if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-      out += UpperAscii(c);
+      out += pc::UpperAscii(c);
     }
   }
   out += ' ';
@@ -114,7 +107,7 @@ std::uint16_t RecordBufferSize(const WorkArea& area) { return RecordBufferSize(a
 
 bool NoDatabaseInUse(std::string_view routine) {
   if (CurrentWorkArea()) return false;
-  RaiseError(kErrNoDatabase, "No database in use [" + std::string(routine) +
+  RaiseError(kNoDatabaseInUse, "No database in use [" + std::string(routine) +
                                  "]  WorkArea = " + std::to_string(CurrentArea));
   return true;
 }
@@ -123,7 +116,7 @@ bool FileInUse(std::string_view file_name, std::string_view routine) {
   for (int n = 1; n <= kSearchedAreas; ++n) {
     const WorkArea* area = WorkAreas[static_cast<std::size_t>(n)];
     if (n == CurrentArea || !area || area->table.name.view() != file_name) continue;
-    RaiseError(kErrFileInUse, "File: " + std::string(file_name) + " is already in use. [" +
+    RaiseError(kFileAlreadyInUse, "File: " + std::string(file_name) + " is already in use. [" +
                                   std::string(routine) + "]");
     return true;
   }
@@ -167,15 +160,15 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
   const std::string text = Normalise(name.substr(0, std::min<std::size_t>(name.size(), 255)));
   if (text.find("LINKED LIST") != std::string::npos ||
       text.find("VIRTUAL FILE") != std::string::npos) {
-    RaiseError(kErrVirtualFile, "[USE(" + text + ",<@Buffer>,<size>)]");
+    RaiseError(kVirtualFileManagerNotLinked, "[USE(" + text + ",<@Buffer>,<size>)]");
     return;
   }
   if ((buffer == nullptr) != (size == 0)) {
-    RaiseError(kErrParameter, "Buffer is NIL or size is zero, attempting to open " + text + " [USE]");
+    RaiseError(kInvalidParameter, "Buffer is NIL or size is zero, attempting to open " + text + " [USE]");
     return;
   }
   if (!ValidSlot(CurrentArea)) {
-    RaiseError(kErrParameter, "Work area " + std::to_string(CurrentArea) + " does not exist [USE]");
+    RaiseError(kInvalidParameter, "Work area " + std::to_string(CurrentArea) + " does not exist [USE]");
     return;
   }
 
@@ -203,7 +196,7 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
   auto* area = static_cast<WorkArea*>(TakeMem(AreaBytes(table)));
   if (!area) {
     detail::CloseDbfQuiet(table);
-    RaiseError(kErrMemory, "[USE(" + file_name + ",<@Buffer>,<size>)]");
+    RaiseError(kInsufficientMemory, "[USE(" + file_name + ",<@Buffer>,<size>)]");
     return;
   }
   new (area) WorkArea{};
@@ -220,7 +213,7 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
     if (!buffer) {
       std::string ignored;
       ReleaseCurrentArea(ignored);
-      RaiseError(kErrMemory, "[USE(" + file_name + ",NIL,0)]");
+      RaiseError(kInsufficientMemory, "[USE(" + file_name + ",NIL,0)]");
       return;
     }
     size = needed;
@@ -231,7 +224,7 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
   if (needed != size) {
     std::string ignored;
     ReleaseCurrentArea(ignored);
-    RaiseError(kErrSize, "Database record/buffer size mismatch: " + dbf + " [USE]" + "\n\r" +
+    RaiseError(kInvalidSize, "Database record/buffer size mismatch: " + dbf + " [USE]" + "\n\r" +
                              "Record Size=" + std::to_string(needed) +
                              ", Buffer Size=" + std::to_string(size));
     return;
@@ -242,7 +235,7 @@ void USE(std::string_view name, void* buffer, std::uint16_t size) {
   for (int n = 1; n <= kSearchedAreas; ++n) {
     const WorkArea* other = WorkAreas[static_cast<std::size_t>(n)];
     if (n == CurrentArea || !other || other->alias.view() != area->alias.view()) continue;
-    RaiseError(kErrParameter, "Alias name \"" + area->alias.str() + "\" already in use. [USE]");
+    RaiseError(kInvalidParameter, "Alias name \"" + area->alias.str() + "\" already in use. [USE]");
     return;
   }
 

@@ -1,6 +1,7 @@
 // Number to message, at the edges of every run and gap of the table.
 #include <gtest/gtest.h>
 
+#include "errors/error_numbers.h"
 #include "errors/errors.h"
 
 namespace {
@@ -160,6 +161,35 @@ TEST(ErrorMessages, EdgesOfEveryRunAndGap) {
       {65535, "Undefined error"},
   };
   for (const Case& c : cases) EXPECT_EQ(rezor::ErrorMessage(c.number), c.message) << c.number;
+}
+
+// Each name stands at its number and carries the message it is named after.
+TEST(ErrorMessages, NamedNumbers) {
+  struct Case {
+    std::uint16_t name;
+    std::uint16_t number;
+    const char* message;
+  } cases[] = {
+      {rezor::kDiskWriteError, 101, "Disk write error (probable cause: Disk Full)."},
+      {rezor::kFileNotOpen, 103, "File not open"},
+      {rezor::kNotDbaseFile, 210, "Not a dBASE data file"},
+      {rezor::kInvalidFieldType, 211, "Invalid database field type encountered"},
+      {rezor::kRequestBeyondRange, 212, "Request beyond range"},
+      {rezor::kUnexpectedEndOfFile, 213, "End of file found unexpectedly"},
+      {rezor::kFileAlreadyInUse, 214, "File already in use"},
+      {rezor::kNoDatabaseInUse, 215, "No database in use"},
+      {rezor::kInvalidSize, 216, "Invalid size"},
+      {rezor::kInsufficientMemory, 217, "Insufficient memory"},
+      {rezor::kInvalidPointer, 218, "Invalid pointer specified"},
+      {rezor::kCannotDuplicateHandle, 219, "Cannot duplicate file handle"},
+      {rezor::kInvalidParameter, 220, "Invalid parameter"},
+      {rezor::kUnbalancedPushPop, 228, "Unbalanced Push/Pop operation "},
+      {rezor::kVirtualFileManagerNotLinked, 1101, "Virtual File Manager Unit not Linked in"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.name, c.number) << c.message;
+    EXPECT_EQ(rezor::ErrorMessage(c.name), c.message) << c.number;
+  }
 }
 
 }  // namespace
