@@ -1,6 +1,6 @@
 // A small model of a terminal for the renderer's tests: it understands exactly
-// the sequences the renderer may send (cursor moves, SGR, erase display, cursor
-// visibility and style) and records every other control byte as a fault, so a
+// the sequences the renderer may send (cursor moves, line feed, SGR, erase display,
+// cursor visibility and style) and records every other control byte as a fault, so a
 // test sees both what the screen would show and anything that should not be there.
 #pragma once
 
@@ -34,6 +34,13 @@ class TerminalModel {
         i = Escape(bytes, i);
       } else if (b == '\r') {
         col_ = 0, wrap_ = false, ++i;
+      } else if (b == '\n') {
+        // Only the small-terminal notice sends one, after CR, from the top row.
+        wrap_ = false, ++i;
+        if (++row_ >= rows_) {
+          Fault("scrolled");
+          row_ = rows_ - 1;
+        }
       } else if (b == '\b') {
         if (col_ > 0) --col_;
         wrap_ = false, ++i;

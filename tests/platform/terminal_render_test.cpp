@@ -256,6 +256,13 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   r.Render(s.frame, out);
   EXPECT_NE(out.find("QUINTARO needs an 80x25 terminal; this one is 60x20."), std::string::npos);
   EXPECT_TRUE(r.too_small());
+  // The notice's two lines, as the small terminal shows them, with nothing else.
+  TerminalModel small(60, 20);
+  small.Feed(out);
+  EXPECT_TRUE(small.faults().empty()) << small.faults().front();
+  EXPECT_EQ(small.At(0, 0).glyph + small.At(1, 0).glyph, "QU");
+  EXPECT_EQ(small.At(0, 1).glyph + small.At(1, 1).glyph, "Ke");
+  EXPECT_FALSE(small.cursor_visible());
   std::string again;
   s.Set(1, 0, 'B', 0x07);
   r.Render(s.frame, again);
