@@ -1,13 +1,11 @@
 // The configuration screen and the program's flow on the scripted host.
 #include "app/configuration.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "app/control_tables.h"
 #include "app/program.h"
 #include "forms/settings.h"
 #include "platform/keys.h"
+#include "tests/support/files.h"
 #include "tests/support/machine_test.h"
 
 namespace quintaro {
@@ -60,8 +58,7 @@ class FlowTest : public StartedTest {
     quintaro::ControlTablesReset();
   }
   std::string StoredPath() const {
-    std::ifstream in(HostPath("CTL/_GSET.DBF"), std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testing_support::ReadBytes(HostPath("CTL/_GSET.DBF"));
     return bytes.size() >= 111 ? bytes.substr(66, 45) : "";
   }
 };

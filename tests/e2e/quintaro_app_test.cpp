@@ -19,6 +19,7 @@
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/quintaro_e2e_support.h"
 #include "tests/e2e/quintaro_screens.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -61,22 +62,8 @@ std::int64_t NowMs() {
 // the tests that take them away).
 class Home {
  public:
-  Home() {
-    char tmpl[] = "/tmp/quintaro-app-e2e-XXXXXX";
-    if (::mkdtemp(tmpl)) dir_ = tmpl;
-  }
-  ~Home() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
-      ::chmod(entry.path().c_str(), 0700);
-    ::chmod(dir_.c_str(), 0700);
-    std::filesystem::remove_all(dir_, ec);
-  }
-  Home(const Home&) = delete;
-  Home& operator=(const Home&) = delete;
-
-  const std::string& dir() const { return dir_; }
-  std::string Path(const std::string& relative) const { return dir_ + "/" + relative; }
+  const std::string& dir() const { return dir_.path(); }
+  std::string Path(const std::string& relative) const { return dir_.Path(relative); }
   std::string Ver() const { return Path("CTL/_VER.DBF"); }
   std::string Gset() const { return Path("CTL/_GSET.DBF"); }
 
@@ -90,7 +77,7 @@ class Home {
   }
 
  private:
-  std::string dir_;
+  testing_support::TempDir dir_{"quintaro-app-e2e"};
 };
 
 SessionOptions Quintaro(const Home& home) {
@@ -354,7 +341,7 @@ TEST(QuintaroAppE2E, OnlyTheFirstSettingsRecordIsEdited) {
   Home home;
   home.PrepareTables();
   auto two = [](DbfDate d, const std::string& first) {
-    return e2e::DbfBytes({{"ULOGPATH", 'C', 45, 0}},
+    return e2e::DbfImage({{"ULOGPATH", 'C', 45, 0}},
                          {" " + Padded(first), "*" + Padded("X:\\SECOND\\")}, d);
   };
   e2e::WriteBytes(home.Gset(), two(e2e::kOldDate, "A:\\FIRST\\"));
@@ -904,7 +891,7 @@ TEST(QuintaroAppE2E, DamagedTableEndsOnTheHaltScreen) {
        "Error # 213 (End of file found unexpectedly)", "File:  C:\\CTL\\_GSET.DBF  [GetDbfRecord]"},
       // A path field of another width does not fit the program's record buffer.
       {"settings table with a narrower field", false,
-       e2e::DbfBytes({{"ULOGPATH", 'C', 40, 0}}, {" " + Padded("C:\\TBBS\\", 40)}, e2e::kOldDate), 216,
+       e2e::DbfImage({{"ULOGPATH", 'C', 40, 0}}, {" " + Padded("C:\\TBBS\\", 40)}, e2e::kOldDate), 216,
        "Error # 216 (Invalid size)",
        "Database record/buffer size mismatch: C:\\CTL\\_GSET.DBF [USE]\nRecord Size=42, Buffer Size=47"},
   };
