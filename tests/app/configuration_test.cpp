@@ -8,11 +8,6 @@
 #include "tests/support/files.h"
 #include "tests/support/machine_test.h"
 
-namespace quintaro {
-bool ConfirmExit();
-void LoadSetup();
-}  // namespace quintaro
-
 namespace {
 
 using testing_support::StartedTest;
