@@ -724,21 +724,21 @@ void ExpectClosingScreen(const PtySession& s) {
   EXPECT_EQ(s.PcText(21, 2, 38), e2e::Utf8Of("\xB5 Thank you for using this software! \xC6"));
   EXPECT_EQ(s.PcText(1, 1, 80), Repeat(kShade, 80));
   struct Line {
-    int row;
+    int col, row;  // where the centred line starts
     std::string text;
   };
   const Line fixed[] = {
-      {5, "Quillmarsh"},
-      {6, "Computer Consulting and Sales"},
-      {9, "Visa/MC Welcome!"},
-      {10, "Order 24 hours - 7 days a week!"},
-      {12, "Custom programming - reasonable rates!"},
-      {13, "Call us for all your software and hardware needs!"},
-      {16, "If you experience any problems with this software"},
-      {17, "or have suggestions for future versions, please contact us:"},
+      {35, 5, "Quillmarsh"},
+      {26, 6, "Computer Consulting and Sales"},
+      {32, 9, "Visa/MC Welcome!"},
+      {25, 10, "Order 24 hours - 7 days a week!"},
+      {21, 12, "Custom programming - reasonable rates!"},
+      {16, 13, "Call us for all your software and hardware needs!"},
+      {16, 16, "If you experience any problems with this software"},
+      {11, 17, "or have suggestions for future versions, please contact us:"},
   };
   for (const Line& l : fixed) {
-    const int col = 40 - static_cast<int>(l.text.size()) / 2;
+    const int col = l.col;
     EXPECT_EQ(s.PcText(col, l.row, static_cast<int>(l.text.size())), l.text) << "row " << l.row;
     EXPECT_EQ(s.PcText(col - 1, l.row, 1), " ") << "centred, row " << l.row;
     EXPECT_EQ(s.PcAttr(col, l.row), kAttrBlueOnGrey) << "row " << l.row;

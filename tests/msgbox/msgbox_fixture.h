@@ -27,9 +27,10 @@ namespace msgbox_test {
 using testing_support::Snapshot;
 using testing_support::SnapshotHost;
 
-// Ticks of the virtual clock (the machine's count starts at 0: midnight).
+// Ticks of the virtual clock (the machine's count starts at 0: midnight), by the
+// PC timer's period: 65536 / 1193180 Hz = 54925.439 microseconds.
 inline std::uint32_t TicksAt(std::int64_t micros) {
-  return static_cast<std::uint32_t>(micros * 1193180 / (65536LL * 1000000));
+  return static_cast<std::uint32_t>(static_cast<double>(micros) / 54925.439);
 }
 
 class MessageBoxTest : public ::testing::Test {

@@ -136,18 +136,7 @@ class Shown {
     return out;
   }
   ModelPen Expected(std::uint8_t attr, bool mono) const {
-    pc::Pen p = pc::PenFor(attr, mono);
-    ModelPen m;
-    auto colour = [this](int c, bool bg) {
-      if (c < 0) return -1;
-      if (depth_ == pc::ColorDepth::TrueColor) return static_cast<int>(0x1000000 | pc::VgaRgb(c));
-      return (bg ? 40 : c >= 8 ? 90 : 30) + pc::AnsiColor(c & 7);
-    };
-    if (p.invisible) return m;
-    m.fg = colour(p.fg, false);
-    m.bg = colour(p.bg, true);
-    m.bold = p.bold, m.underline = p.underline, m.blink = p.blink, m.reverse = p.reverse;
-    return m;
+    return testing_support::ExpectedPen(attr, mono, depth_ == pc::ColorDepth::TrueColor);
   }
   // The model shows exactly the frame, at the renderer's origin.
   void ExpectShows(const pc::Frame& f) {
@@ -156,7 +145,7 @@ class Shown {
       for (int c = 0; c < 80; ++c) {
         std::uint8_t ch = f.cells[(r * 80 + c) * 2], attr = f.cells[(r * 80 + c) * 2 + 1];
         const auto& cell = model.At(renderer.origin_col() + c, renderer.origin_row() + r);
-        bool invisible = pc::PenFor(attr, f.monochrome).invisible;
+        bool invisible = testing_support::ShowsNothing(attr, f.monochrome);
         ASSERT_EQ(cell.glyph, invisible ? " " : pc::Cp437Utf8(ch)) << "cell " << c << "," << r;
         ASSERT_EQ(cell.pen, Expected(attr, f.monochrome)) << "cell " << c << "," << r;
       }
