@@ -37,18 +37,22 @@ void LoadSetup() {
   EnsureControlTables();
 }
 
-bool ConfirmExit() {
-  rezor::SetMessageTitle(17, 130, "\xB5 IMPORTANT! \xC6");
-  std::uint8_t answer =
-      rezor::MessageBox(";Are you sure you want to exit?CENTERTEXT", "BUTTONS=YES NO");
-  // Only "Y" means yes; "N", Esc and anything else return to the configuration.
-  return answer == 'Y';
-}
-
-void RunProgram() {
+void PrepareSetup() {
   LoadSetup();
   ShowTitleLine();
   if (rezor::MousePresent) rezor::MouseEnabled = true;
+}
+
+std::uint8_t AskToExit() {
+  rezor::SetMessageTitle(17, 130, "\xB5 IMPORTANT! \xC6");
+  return rezor::MessageBox(";Are you sure you want to exit?CENTERTEXT", "BUTTONS=YES NO");
+}
+
+// Only "Y" means yes; "N", Esc and anything else return to the configuration.
+bool ConfirmExit() { return AskToExit() == 'Y'; }
+
+void RunProgram() {
+  PrepareSetup();
   do {
     EditConfiguration();
   } while (!ConfirmExit());

@@ -29,22 +29,15 @@
 namespace {
 
 constexpr int kRows = 25;
-constexpr std::uint16_t kShapes[] = {0x0607, 0x0007, 0x2607, 0x0C0D, 0x0B0C, 0x0407, 0x2000, 0x0000};
-
-testing_support::ModelPen Expected(std::uint8_t attr, bool mono, pc::ColorDepth depth) {
-  const pc::Pen p = pc::PenFor(attr, mono);
-  testing_support::ModelPen m;
-  auto colour = [depth](int c, bool bg) {
-    if (c < 0) return -1;
-    if (depth == pc::ColorDepth::TrueColor) return static_cast<int>(0x1000000 | pc::VgaRgb(c));
-    return (bg ? 40 : c >= 8 ? 90 : 30) + pc::AnsiColor(c & 7);
-  };
-  if (p.invisible) return m;
-  m.fg = colour(p.fg, false);
-  m.bg = colour(p.bg, true);
-  m.bold = p.bold, m.underline = p.underline, m.blink = p.blink, m.reverse = p.reverse;
-  return m;
-}
+// Cursor shapes and the DECSCUSR the terminal must get for each (0: hidden):
+// start line bit 5 hides it, up to three scan lines are the underline cursor (3),
+// more (or a start after the end) the block (1).
+struct Shape {
+  std::uint16_t shape;
+  int decscusr;
+};
+constexpr Shape kShapes[] = {{0x0607, 3}, {0x0007, 1}, {0x2607, 0}, {0x0C0D, 3},
+                             {0x0B0C, 3}, {0x0407, 1}, {0x2000, 0}, {0x0000, 3}};
 
 }  // namespace
 
@@ -77,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       --frames_left;
       frame.cursor_col = b1 % 80;
       frame.cursor_row = b2 % kRows;
-      frame.cursor_shape = kShapes[b3 % std::size(kShapes)];
+      const Shape& shape = kShapes[b3 % std::size(kShapes)];
+      frame.cursor_shape = shape.shape;
       std::string out;
       renderer.Render(frame, out);
       model->Feed(out);
@@ -88,19 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::uint8_t ch = cells[static_cast<std::size_t>((r * 80 + c) * 2)];
           const std::uint8_t attr = cells[static_cast<std::size_t>((r * 80 + c) * 2 + 1)];
           const auto& cell = model->At(renderer.origin_col() + c, renderer.origin_row() + r);
-          const bool invisible = pc::PenFor(attr, mono).invisible;
+          const bool invisible = testing_support::ShowsNothing(attr, mono);
           FUZZ_CHECK(cell.glyph == (invisible ? " " : pc::Cp437Utf8(ch)),
                      "cell " + std::to_string(c) + "," + std::to_string(r));
-          FUZZ_CHECK(cell.pen == Expected(attr, mono, depth),
+          FUZZ_CHECK(cell.pen == testing_support::ExpectedPen(attr, mono, depth == pc::ColorDepth::TrueColor),
                      "colours of cell " + std::to_string(c) + "," + std::to_string(r));
         }
       }
-      const pc::CursorStyle style = pc::CursorStyleFor(frame.cursor_shape);
-      FUZZ_CHECK(model->cursor_visible() == (style != pc::CursorStyle::Hidden));
-      if (style != pc::CursorStyle::Hidden) {
+      FUZZ_CHECK(model->cursor_visible() == (shape.decscusr != 0));
+      if (shape.decscusr != 0) {
         FUZZ_CHECK(model->col() == renderer.origin_col() + frame.cursor_col);
         FUZZ_CHECK(model->row() == renderer.origin_row() + frame.cursor_row);
-        FUZZ_CHECK(model->cursor_style() == pc::DecscusrFor(style));
+        FUZZ_CHECK(model->cursor_style() == shape.decscusr);
       }
     } else if (b0 & 0x40) {
       const int new_cols = 60 + b1 % 100, new_rows = 20 + b2 % 40;

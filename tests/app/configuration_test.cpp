@@ -1,19 +1,12 @@
 // The configuration screen and the program's flow on the scripted host.
 #include "app/configuration.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "app/control_tables.h"
 #include "app/program.h"
 #include "forms/settings.h"
 #include "platform/keys.h"
+#include "tests/support/files.h"
 #include "tests/support/machine_test.h"
-
-namespace quintaro {
-bool ConfirmExit();
-void LoadSetup();
-}  // namespace quintaro
 
 namespace {
 
@@ -60,8 +53,7 @@ class FlowTest : public StartedTest {
     quintaro::ControlTablesReset();
   }
   std::string StoredPath() const {
-    std::ifstream in(HostPath("CTL/_GSET.DBF"), std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testing_support::ReadBytes(HostPath("CTL/_GSET.DBF"));
     return bytes.size() >= 111 ? bytes.substr(66, 45) : "";
   }
 };

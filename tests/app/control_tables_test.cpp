@@ -3,9 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 // Built with AddressSanitizer (g++ says so with a macro, clang with a feature).
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,6 +24,7 @@
 #include "screen/core/text_output.h"
 #include "screen/core/video.h"
 #include "toolkit/startup.h"
+#include "tests/support/files.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -42,10 +43,7 @@ class ControlTablesTest : public testing_support::StartedTest {
     StartedTest::SetUp();
     quintaro::ControlTablesReset();
   }
-  std::string Bytes(const std::string& relative) const {
-    std::ifstream in(HostPath(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Bytes(const std::string& relative) const { return testing_support::ReadBytes(HostPath(relative)); }
   bool IsDir(const std::string& relative) const {
     struct stat st{};
     return ::stat(HostPath(relative).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

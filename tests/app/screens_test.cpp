@@ -63,17 +63,17 @@ TEST_F(StartedTest, ClosingScreenAsItStandsAtTheKeyWait) {
   host.After(100);  // the key comes later, so the program waits and shows its frame
   host.Type(" ");
   quintaro::ShowClosingScreen();
-  // The frame shown while the program waited for the key.
-  auto centered = [&](int row, const std::string& text) {
-    int col = 40 - static_cast<int>(text.size()) / 2;
+  // The frame shown while the program waited for the key: each line centred, at
+  // the column where it starts.
+  auto at = [&](int col, int row, const std::string& text) {
     EXPECT_EQ(host.FrameText(col, row, static_cast<int>(text.size())), text) << row;
   };
-  centered(5, "Quillmarsh");
-  centered(6, "Computer Consulting and Sales");
-  centered(9, "Visa/MC Welcome!");
-  centered(13, "Call us for all your software and hardware needs!");
-  centered(15, std::string(70, '\xC4'));
-  centered(17, "or have suggestions for future versions, please contact us:");
+  at(35, 5, "Quillmarsh");
+  at(26, 6, "Computer Consulting and Sales");
+  at(32, 9, "Visa/MC Welcome!");
+  at(16, 13, "Call us for all your software and hardware needs!");
+  at(5, 15, std::string(70, '\xC4'));
+  at(11, 17, "or have suggestions for future versions, please contact us:");
   EXPECT_EQ(host.FrameAttr(40, 5), 0x71);  // blue on light grey
   EXPECT_EQ(host.FrameChar(4, 2), 0xC9);   // the box's corner
   EXPECT_EQ(host.FrameText(30, 25, 21), ">>> PRESS ANY KEY <<<");

@@ -10,17 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 const fs::path kTop = QUINTARO_SOURCE_DIR;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadText(const fs::path& path) { return testing_support::ReadBytes(path.string()); }
 
 // Every TEST, TEST_F and TEST_P under tests/: "Suite.Name", and the suite and the
 // name alone (the notes cite either).

@@ -18,6 +18,7 @@
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/quintaro_e2e_support.h"
 #include "tests/e2e/quintaro_screens.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -26,20 +27,8 @@ using e2e::SessionOptions;
 
 class Home {
  public:
-  Home() {
-    char tmpl[] = "/tmp/quintaro-first-run-XXXXXX";
-    if (::mkdtemp(tmpl)) dir_ = tmpl;
-  }
-  ~Home() {
-    std::error_code ec;
-    ::chmod(Path("CTL").c_str(), 0700);
-    std::filesystem::remove_all(dir_, ec);
-  }
-  Home(const Home&) = delete;
-  Home& operator=(const Home&) = delete;
-
-  const std::string& dir() const { return dir_; }
-  std::string Path(const std::string& relative) const { return dir_ + "/" + relative; }
+  const std::string& dir() const { return dir_.path(); }
+  std::string Path(const std::string& relative) const { return dir_.Path(relative); }
   std::string Ver() const { return Path("CTL/_VER.DBF"); }
   std::string Gset() const { return Path("CTL/_GSET.DBF"); }
   // The names in CTL, sorted (run as the test's own user, who may list it).
@@ -53,7 +42,7 @@ class Home {
   }
 
  private:
-  std::string dir_;
+  testing_support::TempDir dir_{"quintaro-first-run"};
 };
 
 SessionOptions Quintaro(const Home& home) {

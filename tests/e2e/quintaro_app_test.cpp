@@ -19,6 +19,7 @@
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/quintaro_e2e_support.h"
 #include "tests/e2e/quintaro_screens.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -61,22 +62,8 @@ std::int64_t NowMs() {
 // the tests that take them away).
 class Home {
  public:
-  Home() {
-    char tmpl[] = "/tmp/quintaro-app-e2e-XXXXXX";
-    if (::mkdtemp(tmpl)) dir_ = tmpl;
-  }
-  ~Home() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
-      ::chmod(entry.path().c_str(), 0700);
-    ::chmod(dir_.c_str(), 0700);
-    std::filesystem::remove_all(dir_, ec);
-  }
-  Home(const Home&) = delete;
-  Home& operator=(const Home&) = delete;
-
-  const std::string& dir() const { return dir_; }
-  std::string Path(const std::string& relative) const { return dir_ + "/" + relative; }
+  const std::string& dir() const { return dir_.path(); }
+  std::string Path(const std::string& relative) const { return dir_.Path(relative); }
   std::string Ver() const { return Path("CTL/_VER.DBF"); }
   std::string Gset() const { return Path("CTL/_GSET.DBF"); }
 
@@ -90,7 +77,7 @@ class Home {
   }
 
  private:
-  std::string dir_;
+  testing_support::TempDir dir_{"quintaro-app-e2e"};
 };
 
 SessionOptions Quintaro(const Home& home) {
@@ -354,7 +341,7 @@ TEST(QuintaroAppE2E, OnlyTheFirstSettingsRecordIsEdited) {
   Home home;
   home.PrepareTables();
   auto two = [](DbfDate d, const std::string& first) {
-    return e2e::DbfBytes({{"ULOGPATH", 'C', 45, 0}},
+    return e2e::DbfImage({{"ULOGPATH", 'C', 45, 0}},
                          {" " + Padded(first), "*" + Padded("X:\\SECOND\\")}, d);
   };
   e2e::WriteBytes(home.Gset(), two(e2e::kOldDate, "A:\\FIRST\\"));
@@ -737,21 +724,21 @@ void ExpectClosingScreen(const PtySession& s) {
   EXPECT_EQ(s.PcText(21, 2, 38), e2e::Utf8Of("\xB5 Thank you for using this software! \xC6"));
   EXPECT_EQ(s.PcText(1, 1, 80), Repeat(kShade, 80));
   struct Line {
-    int row;
+    int col, row;  // where the centred line starts
     std::string text;
   };
   const Line fixed[] = {
-      {5, "Quillmarsh"},
-      {6, "Computer Consulting and Sales"},
-      {9, "Visa/MC Welcome!"},
-      {10, "Order 24 hours - 7 days a week!"},
-      {12, "Custom programming - reasonable rates!"},
-      {13, "Call us for all your software and hardware needs!"},
-      {16, "If you experience any problems with this software"},
-      {17, "or have suggestions for future versions, please contact us:"},
+      {35, 5, "Quillmarsh"},
+      {26, 6, "Computer Consulting and Sales"},
+      {32, 9, "Visa/MC Welcome!"},
+      {25, 10, "Order 24 hours - 7 days a week!"},
+      {21, 12, "Custom programming - reasonable rates!"},
+      {16, 13, "Call us for all your software and hardware needs!"},
+      {16, 16, "If you experience any problems with this software"},
+      {11, 17, "or have suggestions for future versions, please contact us:"},
   };
   for (const Line& l : fixed) {
-    const int col = 40 - static_cast<int>(l.text.size()) / 2;
+    const int col = l.col;
     EXPECT_EQ(s.PcText(col, l.row, static_cast<int>(l.text.size())), l.text) << "row " << l.row;
     EXPECT_EQ(s.PcText(col - 1, l.row, 1), " ") << "centred, row " << l.row;
     EXPECT_EQ(s.PcAttr(col, l.row), kAttrBlueOnGrey) << "row " << l.row;
@@ -904,7 +891,7 @@ TEST(QuintaroAppE2E, DamagedTableEndsOnTheHaltScreen) {
        "Error # 213 (End of file found unexpectedly)", "File:  C:\\CTL\\_GSET.DBF  [GetDbfRecord]"},
       // A path field of another width does not fit the program's record buffer.
       {"settings table with a narrower field", false,
-       e2e::DbfBytes({{"ULOGPATH", 'C', 40, 0}}, {" " + Padded("C:\\TBBS\\", 40)}, e2e::kOldDate), 216,
+       e2e::DbfImage({{"ULOGPATH", 'C', 40, 0}}, {" " + Padded("C:\\TBBS\\", 40)}, e2e::kOldDate), 216,
        "Error # 216 (Invalid size)",
        "Database record/buffer size mismatch: C:\\CTL\\_GSET.DBF [USE]\nRecord Size=42, Buffer Size=47"},
   };

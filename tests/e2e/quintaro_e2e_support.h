@@ -15,28 +15,21 @@
 
 #include <cstdint>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/support/dbf_image.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 
 // --- files ---
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 // A file as it stands: its bytes (none for a directory) and its modification
 // time, to the nanosecond.
@@ -64,9 +57,9 @@ inline bool IsDirectory(const std::string& path) {
 
 // --- dBASE III tables as documented ---
 
-struct DbfDate {
-  int year = 0, month = 0, day = 0;  // year in full
-};
+using testing_support::DbfDate;
+using testing_support::DbfField;
+using testing_support::DbfImage;  // the layout the table engine writes
 
 inline DbfDate LocalDate() {
   std::time_t now = std::time(nullptr);
@@ -75,52 +68,11 @@ inline DbfDate LocalDate() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-// The three date bytes of a header (year - 1900, month, day).
-inline std::string DateBytes(DbfDate d) {
-  return {static_cast<char>(d.year - 1900), static_cast<char>(d.month), static_cast<char>(d.day)};
-}
-
-struct DbfField {
-  std::string name;
-  char type;
-  int width, decimals;
-};
-
-// Header, one descriptor per field, 0Dh, the records (each with its deletion flag),
-// 1Ah: the layout the table engine writes.
-inline std::string DbfBytes(const std::vector<DbfField>& fields, const std::vector<std::string>& records,
-                            DbfDate date) {
-  auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; };
-  int record_length = 1;
-  for (const DbfField& f : fields) record_length += f.width;
-  const int header_length = 32 * (static_cast<int>(fields.size()) + 1) + 1;
-  std::string b;
-  b += '\x03';
-  b += DateBytes(date);
-  const auto n = static_cast<std::uint32_t>(records.size());
-  for (int i = 0; i < 4; ++i) b += static_cast<char>(n >> (8 * i) & 0xFF);
-  b += le16(header_length) + le16(record_length) + std::string(20, '\0');
-  for (const DbfField& f : fields) {
-    std::string d = f.name;
-    d.resize(11, '\0');
-    d += f.type;
-    d += std::string(4, '\0');
-    d += static_cast<char>(f.width);
-    d += static_cast<char>(f.decimals);
-    d += std::string(14, '\0');
-    b += d;
-  }
-  b += '\x0D';
-  for (const std::string& r : records) b += r;
-  b += '\x1A';
-  return b;
-}
-
 // CTL\_VER.DBF: NUM N 5.2; num is the record's five characters (" 1.00").
 inline std::string VersionTable(DbfDate date, std::vector<std::string> nums = {" 1.00"}) {
   std::vector<std::string> records;
   for (const std::string& n : nums) records.push_back(" " + n);
-  return DbfBytes({{"NUM", 'N', 5, 2}}, records, date);
+  return DbfImage({{"NUM", 'N', 5, 2}}, records, date);
 }
 
 // CTL\_GSET.DBF: ULOGPATH C 45; path is padded with blanks to 45 characters.
@@ -128,7 +80,7 @@ inline std::string SettingsTable(DbfDate date, std::string path = "C:\\TBBS\\", 
   path.resize(45, ' ');
   std::vector<std::string> records;
   if (with_record) records.push_back(" " + path);
-  return DbfBytes({{"ULOGPATH", 'C', 45, 0}}, records, date);
+  return DbfImage({{"ULOGPATH", 'C', 45, 0}}, records, date);
 }
 
 // A date no run of the program stamps: a header carrying it was not rewritten.

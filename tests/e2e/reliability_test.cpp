@@ -19,6 +19,8 @@
 
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/quintaro_screens.h"
+#include "tests/support/dbf_image.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -29,58 +31,30 @@ using Bytes = std::vector<std::uint8_t>;
 // A fresh directory for the program's home, removed at the end of the test.
 class Home {
  public:
-  Home() {
-    char tmpl[] = "/tmp/quintaro-rel-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-    path_ = tmpl;
-  }
-  ~Home() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& relative) const { return path_ + "/" + relative; }
+  const std::string& path() const { return dir_.path(); }
+  std::string File(const std::string& relative) const { return dir_.Path(relative); }
 
  private:
-  std::string path_;
+  testing_support::TempDir dir_{"quintaro-rel"};
 };
 
 Bytes ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), {});
+  const std::string bytes = testing_support::ReadBytes(path);
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  testing_support::WriteBytes(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 // A dBASE III table of one field and one record, as the program's tables are.
 Bytes OneFieldTable(const std::string& name, char type, int width, int decimals,
                     const std::string& value) {
-  Bytes b(32, 0);
-  b[0] = 0x03;
-  b[1] = 125;
-  b[2] = 3;
-  b[3] = 14;
-  b[4] = 1;                    // one record
-  b[8] = 65;                   // header length 32 x 2 + 1
-  b[10] = static_cast<std::uint8_t>(width + 1);  // record length
-  Bytes d(32, 0);
-  for (std::size_t i = 0; i < name.size(); ++i) d[i] = static_cast<std::uint8_t>(name[i]);
-  d[11] = static_cast<std::uint8_t>(type);
-  d[16] = static_cast<std::uint8_t>(width);
-  d[17] = static_cast<std::uint8_t>(decimals);
-  b.insert(b.end(), d.begin(), d.end());
-  b.push_back(0x0D);
-  b.push_back(' ');
-  std::string v = value;
-  v.resize(static_cast<std::size_t>(width), ' ');
-  b.insert(b.end(), v.begin(), v.end());
-  b.push_back(0x1A);
-  return b;
+  std::string record = " " + value;
+  record.resize(static_cast<std::size_t>(width) + 1, ' ');
+  const std::string image = testing_support::DbfImage({{name, type, width, decimals}}, {record}, {2025, 3, 14});
+  return Bytes(image.begin(), image.end());
 }
 
 Bytes VersionTable() { return OneFieldTable("NUM", 'N', 5, 2, " 1.00"); }

@@ -10,104 +10,14 @@
 #include "forms/show_get.h"
 #include "screen/core/video.h"
 #include "tests/forms/forms_fixture.h"
+#include "tests/support/any_variable.h"
 
 namespace {
 
 using forms_testing::FormsTest;
 using rezor::GetType;
 
-// One variable of every layout, set from and compared as a double (numbers) or
-// a text (bounded strings).
-struct AnyVar {
-  std::uint8_t byte = 0;
-  char ch = 0;
-  std::uint16_t word = 0;
-  std::int16_t integer = 0;
-  std::int8_t shortint = 0;
-  std::int32_t longint = 0;
-  std::uint32_t memo = 0;
-  pc::Real48 real;
-  pc::PString<20> text;
-
-  rezor::GetVar For(GetType t) {
-    switch (t) {
-      case GetType::Logical:
-      case GetType::Byte:
-        return byte;
-      case GetType::Char:
-        return ch;
-      case GetType::Word:
-        return word;
-      case GetType::Integer:
-        return integer;
-      case GetType::ShortInt:
-        return shortint;
-      case GetType::LongInt:
-        return longint;
-      case GetType::Memo:
-        return memo;
-      case GetType::Real:
-        return real;
-      default:
-        return text;
-    }
-  }
-  void Set(GetType t, double v, const char* s) {
-    switch (t) {
-      case GetType::Logical:
-      case GetType::Byte:
-        byte = static_cast<std::uint8_t>(v);
-        break;
-      case GetType::Char:
-        ch = s[0];
-        break;
-      case GetType::Word:
-        word = static_cast<std::uint16_t>(v);
-        break;
-      case GetType::Integer:
-        integer = static_cast<std::int16_t>(v);
-        break;
-      case GetType::ShortInt:
-        shortint = static_cast<std::int8_t>(v);
-        break;
-      case GetType::LongInt:
-        longint = static_cast<std::int32_t>(v);
-        break;
-      case GetType::Memo:
-        memo = static_cast<std::uint32_t>(v);
-        break;
-      case GetType::Real:
-        real = v;
-        break;
-      default:
-        text = s;
-        break;
-    }
-  }
-  double Number(GetType t) const {
-    switch (t) {
-      case GetType::Logical:
-      case GetType::Byte:
-        return byte;
-      case GetType::Char:
-        return static_cast<std::uint8_t>(ch);
-      case GetType::Word:
-        return word;
-      case GetType::Integer:
-        return integer;
-      case GetType::ShortInt:
-        return shortint;
-      case GetType::LongInt:
-        return longint;
-      case GetType::Memo:
-        return memo;
-      case GetType::Real:
-        return real;
-      default:
-        return 0;
-    }
-  }
-};
+using AnyVar = testing_support::AnyVariable;
 
 struct Shown {
   GetType type;
@@ -255,7 +165,7 @@ TEST_F(FormsTest, EditBufferToValuePerType) {
     rezor::EditBuffer = c.buffer;
     rezor::StoreEditBuffer(Last());
     if (rezor::IsTextType(c.type))
-      EXPECT_EQ(v.text.view(), c.text);
+      EXPECT_EQ(v.Text(c.type), c.text);
     else
       EXPECT_EQ(v.Number(c.type), c.number);
     rezor::ClearGets();
@@ -328,10 +238,10 @@ TEST_F(FormsTest, LoadThenStoreKeepsTheValue) {
       v.Set(c.type, 0, "");
       rezor::StoreEditBuffer(Last());
       if (rezor::IsTextType(c.type)) {
-        std::string expect = before.text.str();
+        std::string expect = before.Text(c.type);
         expect.resize(Last().width, ' ');
         if (c.type == GetType::Date && point == ',') expect = "01.02.03";
-        EXPECT_EQ(v.text.view(), expect);
+        EXPECT_EQ(v.Text(c.type), expect);
       } else {
         EXPECT_EQ(v.Number(c.type), before.Number(c.type));
       }

@@ -11,53 +11,14 @@
 #include "platform/text_layer.h"
 #include "screen/core/video.h"
 #include "tests/forms/forms_fixture.h"
+#include "tests/support/any_variable.h"
 
 namespace {
 
 using forms_testing::FormsTest;
 using rezor::GetType;
 
-struct Variables {
-  pc::PString<20> text{"hello"};
-  pc::PString<10> date;
-  pc::PString<8> time;
-  std::uint8_t byte = 0;
-  char ch = 'c';
-  std::uint16_t word = 0;
-  std::int16_t integer = 0;
-  std::int8_t shortint = 0;
-  std::int32_t longint = 0;
-  std::uint32_t memo = 0;
-  pc::Real48 real;
-
-  rezor::GetVar For(GetType type) {
-    switch (type) {
-      case GetType::Logical:
-      case GetType::Byte:
-        return byte;
-      case GetType::Char:
-        return ch;
-      case GetType::Date:
-        return date;
-      case GetType::Time:
-        return time;
-      case GetType::Real:
-        return real;
-      case GetType::Word:
-        return word;
-      case GetType::Integer:
-        return integer;
-      case GetType::ShortInt:
-        return shortint;
-      case GetType::LongInt:
-        return longint;
-      case GetType::Memo:
-        return memo;
-      default:
-        return text;
-    }
-  }
-};
+using Variables = testing_support::AnyVariable;
 
 void NoMemoEdit(std::uint32_t&, std::string_view) {}
 

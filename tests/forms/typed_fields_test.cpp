@@ -12,6 +12,7 @@
 #include "platform/video_card.h"
 #include "screen/core/text_output.h"
 #include "tests/forms/read_fixture.h"
+#include "tests/support/any_variable.h"
 
 namespace {
 
@@ -57,31 +58,13 @@ TEST_F(TypedFieldTest, WholeNumbersStandRightAlignedAfterEnter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::uint8_t byte = static_cast<std::uint8_t>(c.before);
-    std::int16_t integer = static_cast<std::int16_t>(c.before);
-    std::uint16_t word = static_cast<std::uint16_t>(c.before);
-    std::int8_t shortint = static_cast<std::int8_t>(c.before);
-    std::int32_t longint = c.before;
-    rezor::GetVar var;
-    switch (c.type) {
-      case GetType::Byte: var = byte; break;
-      case GetType::Integer: var = integer; break;
-      case GetType::Word: var = word; break;
-      case GetType::ShortInt: var = shortint; break;
-      default: var = longint; break;
-    }
-    rezor::SayGet(10, 5, "", var, c.type, c.width, 0);
+    testing_support::AnyVariable v;
+    v.Set(c.type, c.before, "");
+    rezor::SayGet(10, 5, "", v.For(c.type), c.type, c.width, 0);
     // The range of the type's width is not what these cases look at.
     rezor::LastGet()->range_check = false;
     ASSERT_EQ(Read(c.keys), -1);
-    std::int32_t after = 0;
-    switch (c.type) {
-      case GetType::Byte: after = byte; break;
-      case GetType::Integer: after = integer; break;
-      case GetType::Word: after = word; break;
-      case GetType::ShortInt: after = shortint; break;
-      default: after = longint; break;
-    }
+    const auto after = static_cast<std::int32_t>(v.Number(c.type));
     EXPECT_EQ(after, c.after);
     EXPECT_EQ(host.Text(10, 5, c.width), c.shown);
   }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "tests/support/files.h"
+
 namespace layer_check {
 
 namespace fs = std::filesystem;
@@ -21,12 +23,7 @@ std::string Trim(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadAll(const fs::path& path) { return testing_support::ReadBytes(path.string()); }
 
 // Hand-written matching: std::regex draws false warnings from g++ 12 under the
 // sanitizers, and these two line shapes are simple.

@@ -7,9 +7,12 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/files.h"
 
 namespace {
 
@@ -28,9 +31,8 @@ TEST(LayerCheck, EveryIncludeOfTheLibraryFoldersPointsDown) {
 class LayerTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "quintaro-layers-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    dir_.emplace("quintaro-layers");
+    root_ = dir_->path();
     Write("docs/architecture.md",
           "Text before.\n\n```\nnot the order\n```\n\n```layers\n"
           "# highest first\ntop/\nmid side   # one layer\nmid/core\n```\n");
@@ -46,7 +48,7 @@ class LayerTree : public ::testing::Test {
     Write("build/CMakeCache.txt", "");
     Write("build/gen/CMakeLists.txt", "quintaro_library(generated)\n");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { dir_.reset(); }
 
   void Write(const std::string& relative, const std::string& text) {
     fs::create_directories((root_ / relative).parent_path());
@@ -54,6 +56,7 @@ class LayerTree : public ::testing::Test {
   }
   std::vector<std::string> Check() const { return layer_check::CheckLayers(root_); }
 
+  std::optional<testing_support::TempDir> dir_;
   fs::path root_;
 };
 

@@ -31,7 +31,7 @@ TEST_F(DosDrive, DeleteNeverReachesOutsideTheHome) {
   Link("L.DAT", outer_ + "/OUT.DAT");
   pc::DosDelete("..\\OUT.DAT");
   pc::DosDelete("L.DAT");  // the link itself may go; its target stays
-  EXPECT_EQ(Slurp(outer_ + "/OUT.DAT"), "outside");
+  EXPECT_EQ(testing_support::ReadBytes(outer_ + "/OUT.DAT"), "outside");
 }
 
 }  // namespace

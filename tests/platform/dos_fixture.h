@@ -6,14 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "platform/dos.h"
 #include "platform/faults.h"
+#include "tests/support/files.h"
 
 namespace dostest {
 
@@ -22,9 +21,8 @@ namespace fs = std::filesystem;
 class DosDrive : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quintaro-dos-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    outer_ = tmpl;
+    outer_dir_.emplace("quintaro-dos");
+    outer_ = outer_dir_->path();
     root_ = outer_ + "/home";
     fs::create_directory(root_);
     pc::DosCloseAll();
@@ -35,36 +33,19 @@ class DosDrive : public ::testing::Test {
   void TearDown() override {
     pc::DosCloseAll();
     pc::faults::DisarmAll();
-    // Give back every right a test took away, or the tree cannot be removed.
-    Unlock(outer_);
-    std::error_code ec;
-    fs::remove_all(outer_, ec);
-  }
-
-  static void Unlock(const std::string& dir) {
-    ::chmod(dir.c_str(), 0700);
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-      if (e.is_directory(ec) && !e.is_symlink(ec)) Unlock(e.path());
-    }
+    outer_dir_.reset();  // every right a test took away given back, then removed
   }
 
   std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
 
   void Put(const std::string& rel, const std::string& content) const {
-    std::ofstream(Host(rel), std::ios::binary) << content;
+    testing_support::WriteBytes(Host(rel), content);
   }
   void Dir(const std::string& rel) const { fs::create_directories(Host(rel)); }
   void Link(const std::string& rel, const std::string& target) const {
     fs::create_symlink(target, Host(rel));
   }
-  std::string Get(const std::string& rel) const { return Slurp(Host(rel)); }
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string Get(const std::string& rel) const { return testing_support::ReadBytes(Host(rel)); }
   bool HostHas(const std::string& rel) const {
     return fs::exists(fs::symlink_status(Host(rel)));
   }
@@ -78,6 +59,7 @@ class DosDrive : public ::testing::Test {
     return out;
   }
 
+  std::optional<testing_support::TempDir> outer_dir_;
   std::string outer_;
   std::string root_;
 };

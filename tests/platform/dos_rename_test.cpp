@@ -48,7 +48,7 @@ TEST_F(DosDrive, RenameNeverReachesOutsideTheHome) {
   EXPECT_EQ(pc::DosRename("..\\OUT.DAT", "MINE.DAT"), pc::kDosFileNotFound);
   EXPECT_EQ(pc::DosRename("L.DAT", "MINE.DAT"), pc::kDosAccessDenied);
   EXPECT_EQ(pc::DosRename("IN.DAT", "..\\IN2.DAT"), 0);  // lands in the root
-  EXPECT_EQ(Slurp(outer_ + "/OUT.DAT"), "outside");
+  EXPECT_EQ(testing_support::ReadBytes(outer_ + "/OUT.DAT"), "outside");
   EXPECT_FALSE(fs::exists(outer_ + "/IN2.DAT"));
   EXPECT_EQ(Get("IN2.DAT"), "in");
 }

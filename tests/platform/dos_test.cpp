@@ -190,7 +190,7 @@ TEST_F(DosNames, CreateUsesTheLastComponentAsPassed) {
     EXPECT_EQ(Get(c.host), "new");
   }
   // Nothing reached the neighbours, and no second spelling of a file appeared.
-  EXPECT_EQ(Slurp(outer_ + "/SECRET.TXT"), "secret");
+  EXPECT_EQ(testing_support::ReadBytes(outer_ + "/SECRET.TXT"), "secret");
   EXPECT_FALSE(fs::exists(outer_ + "/ESCAPE.TXT"));
   EXPECT_FALSE(fs::exists(outer_ + "/elsewhere/NEW.TXT"));
   EXPECT_FALSE(HostHas("README.TXT"));

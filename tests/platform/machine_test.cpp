@@ -70,9 +70,9 @@ TEST_F(MachineTest, HaltInsideAnExitStepRunsOnlyTheRestAndItsCodeWins) {
 }
 
 TEST_F(MachineTest, TimerTicksFollowTheClock) {
-  // 10:00:00 local: 36000 s x 18.2065 ticks.
+  // 10:00:00 local: 36000 s x 18.2065 ticks = 655433.35, so 655433.
   std::uint32_t start = pc::TimerTicks();
-  EXPECT_EQ(start, static_cast<std::uint32_t>(36000.0 * 1193180.0 / 65536.0));
+  EXPECT_EQ(start, 655433u);
   host.Advance(1000000);  // one second: 18 or 19 ticks
   std::uint32_t later = pc::TimerTicks();
   EXPECT_GE(later - start, 18u);

@@ -19,6 +19,37 @@ struct ModelPen {
   bool operator==(const ModelPen&) const = default;
 };
 
+// What a terminal must show for a PC attribute, from the looks as documented and
+// written out here, apart from the renderer's arithmetic. Colour: the foreground
+// as SGR 30-37 and 90-97 and the background as 40-47, PC colours in ANSI order,
+// or with true colour the VGA palette; bit 7 blinks. Monochrome (MDA): black on
+// black shows nothing (a blank in the terminal's own colours), black on white is
+// reverse, foreground 1 on black underlined, anything else normal; bit 3 makes
+// it intense (not on reverse), bit 7 blinks.
+inline bool ShowsNothing(std::uint8_t attr, bool mono) { return mono && (attr & 0x77) == 0x00; }
+
+inline ModelPen ExpectedPen(std::uint8_t attr, bool mono, bool true_colour) {
+  static constexpr int kForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+  static constexpr int kBackground[8] = {40, 44, 42, 46, 41, 45, 43, 47};
+  static constexpr int kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  ModelPen m;
+  if (ShowsNothing(attr, mono)) return m;
+  m.blink = (attr & 0x80) != 0;
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  if (!mono) {
+    m.fg = true_colour ? 0x1000000 | kVga[fg] : kForeground[fg];
+    m.bg = true_colour ? 0x1000000 | kVga[bg] : kBackground[bg];
+  } else if ((attr & 0x77) == 0x70) {
+    m.reverse = true;
+  } else {
+    m.underline = (attr & 0x77) == 0x01;
+    m.bold = (attr & 0x08) != 0;
+  }
+  return m;
+}
+
 struct ModelCell {
   std::string glyph = " ";
   ModelPen pen;
@@ -66,9 +97,12 @@ class TerminalModel {
       } else if (b == '\r') {
         col_ = 0, wrap_ = false, ++i;
       } else if (b == '\n') {
-        if (row_ + 1 < rows_) ++row_;
-        else Fault("scrolled");
+        // Only the small-terminal notice sends one, after CR, from the top row.
         wrap_ = false, ++i;
+        if (++row_ >= rows_) {
+          Fault("scrolled");
+          row_ = rows_ - 1;
+        }
       } else if (b == '\b') {
         if (col_ > 0) --col_;
         wrap_ = false, ++i;

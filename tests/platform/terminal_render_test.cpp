@@ -157,18 +157,7 @@ class Shown {
     return out;
   }
   ModelPen Expected(std::uint8_t attr, bool mono) const {
-    pc::Pen p = pc::PenFor(attr, mono);
-    ModelPen m;
-    auto colour = [this](int c, bool bg) {
-      if (c < 0) return -1;
-      if (depth_ == pc::ColorDepth::TrueColor) return static_cast<int>(0x1000000 | pc::VgaRgb(c));
-      return (bg ? 40 : c >= 8 ? 90 : 30) + pc::AnsiColor(c & 7);
-    };
-    if (p.invisible) return m;
-    m.fg = colour(p.fg, false);
-    m.bg = colour(p.bg, true);
-    m.bold = p.bold, m.underline = p.underline, m.blink = p.blink, m.reverse = p.reverse;
-    return m;
+    return testing_support::ExpectedPen(attr, mono, depth_ == pc::ColorDepth::TrueColor);
   }
   // The model shows exactly the frame, at the renderer's origin.
   void ExpectShows(const pc::Frame& f) {
@@ -177,7 +166,7 @@ class Shown {
       for (int c = 0; c < 80; ++c) {
         std::uint8_t ch = f.cells[(r * 80 + c) * 2], attr = f.cells[(r * 80 + c) * 2 + 1];
         const auto& cell = model.At(renderer.origin_col() + c, renderer.origin_row() + r);
-        bool invisible = pc::PenFor(attr, f.monochrome).invisible;
+        bool invisible = testing_support::ShowsNothing(attr, f.monochrome);
         ASSERT_EQ(cell.glyph, invisible ? " " : GlyphOf(ch)) << "cell " << c << "," << r;
         ASSERT_EQ(cell.pen, Expected(attr, f.monochrome)) << "cell " << c << "," << r;
       }
@@ -278,6 +267,13 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   r.Render(s.frame, out);
   EXPECT_NE(out.find("QUINTARO needs an 80x25 terminal; this one is 60x20."), std::string::npos);
   EXPECT_TRUE(r.too_small());
+  // The notice's two lines, as the small terminal shows them, with nothing else.
+  TerminalModel small(60, 20);
+  small.Feed(out);
+  EXPECT_TRUE(small.faults().empty()) << small.faults().front();
+  EXPECT_EQ(small.At(0, 0).glyph + small.At(1, 0).glyph, "QU");
+  EXPECT_EQ(small.At(0, 1).glyph + small.At(1, 1).glyph, "Ke");
+  EXPECT_FALSE(small.cursor_visible());
   std::string again;
   s.Set(1, 0, 'B', 0x07);
   r.Render(s.frame, again);

@@ -1,8 +1,5 @@
 #include "tests/support/machine_test.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -11,16 +8,14 @@ namespace testing_support {
 void MachineTest::SetUp() {
   pc::SetHost(&host);
   pc::PowerOn();
-  std::string tmpl = (std::filesystem::temp_directory_path() / "quintaro-test-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  home_ = tmpl;
+  home_dir_.emplace("quintaro-test");
+  home_ = home_dir_->path();
   pc::DosSetRoot(home_);
 }
 
 void MachineTest::TearDown() {
   pc::DosCloseAll();
-  std::error_code ec;
-  std::filesystem::remove_all(home_, ec);
+  home_dir_.reset();
 }
 
 int MachineTest::RunToEnd(const std::function<void()>& body) {

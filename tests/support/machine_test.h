@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/scripted_host.h"
+#include "tests/support/files.h"
 
 namespace testing_support {
 
@@ -25,6 +27,7 @@ class MachineTest : public ::testing::Test {
   std::string HostPath(const std::string& relative) const { return home_ + "/" + relative; }
 
   pc::ScriptedHost host;
+  std::optional<TempDir> home_dir_;
   std::string home_;
 };
 

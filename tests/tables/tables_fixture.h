@@ -48,7 +48,8 @@ inline std::uint16_t Le16(const Bytes& b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-// A dBASE III file image built by hand, for files the engine did not write.
+// A dBASE III file image built by hand, for files the engine did not write
+// (tests/support/dbf_image.h; dated 2 January 2024).
 struct RawField {
   std::string name;
   char type;

@@ -1,21 +1,64 @@
 // The program's exit question, cell by cell: its box, the buttons, every way of
-// answering it, and the screen and mouse state it leaves behind.
+// answering it, and the screen and mouse state it leaves behind. The question is
+// the program's own (AskToExit), asked on the screen the program has when it
+// asks: the toolkit started and the set-up loaded as at the start of a run.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/control_tables.h"
+#include "app/program.h"
 #include "msgbox/message_box.h"
+#include "platform/dos.h"
 #include "platform/keys.h"
+#include "platform/machine.h"
 #include "platform/text_layer.h"
+#include "screen/colors.h"
 #include "screen/core/video.h"
 #include "screen/mouse.h"
-#include "tests/msgbox/msgbox_fixture.h"
+#include "screen/windows.h"
+#include "tests/support/files.h"
+#include "tests/support/shown_frames.h"
+#include "toolkit/startup.h"
 
 namespace {
 
-using msgbox_test::ExitQuestionTest;
-using msgbox_test::Snapshot;
+using testing_support::Snapshot;
+
+class ExitQuestionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::SetHost(&host);
+    StartProgram();
+  }
+  void TearDown() override { pc::DosCloseAll(); }
+
+  // The machine powered on and the program started up to its first screen: the
+  // toolkit, the set-up loaded (control tables made on the first start), the
+  // title line and the mouse on where there is one.
+  void StartProgram() {
+    pc::PowerOn();
+    pc::DosSetRoot(home_.path());
+    rezor::StartToolkit();
+    quintaro::ControlTablesReset();
+    quintaro::PrepareSetup();
+    host.shots.clear();
+  }
+
+  static std::uint8_t Ask() { return quintaro::AskToExit(); }
+  static void Backdrop() { testing_support::Backdrop(); }
+  static std::vector<std::uint8_t> Screen() { return testing_support::ScreenMemory(); }
+
+  // The last frame shown before the answer was read.
+  const Snapshot& Shown() const {
+    EXPECT_FALSE(host.shots.empty());
+    return host.shots.back();
+  }
+
+  testing_support::SnapshotHost host;
+  testing_support::TempDir home_{"quintaro-exit-question"};
+};
 
 constexpr std::uint8_t kWhiteOnRed = 0x4F, kYellowOnGreen = 0x2E, kBlackOnRed = 0x40;
 constexpr std::uint8_t kShadow = 0x08;
@@ -103,7 +146,7 @@ TEST_F(ExitQuestionTest, BoxButtonsAndShadowCellByCellAndTheScreenComesBack) {
   EXPECT_EQ(host.CursorCol(), 7);
   EXPECT_EQ(host.CursorRow(), 3);
   EXPECT_EQ(host.CursorShape(), 0x0607);
-  EXPECT_EQ(rezor::NormalColor, 0x4F);
+  EXPECT_EQ(rezor::NormalColor, 0x79);  // the colour before the question, the backdrop's, is back
   EXPECT_EQ(rezor::ColorStackDepth(), 0);
   EXPECT_EQ(rezor::WindowStack, nullptr);
   EXPECT_EQ(rezor::MessageTop, 17);
@@ -244,8 +287,7 @@ TEST_F(ExitQuestionTest, MouseRegionsOfTheCallerAreSetAsideAndComeBack) {
 
 TEST_F(ExitQuestionTest, WithoutMouseDriverKeysStillAnswer) {
   host.set_mouse_available(false);
-  pc::PowerOn();
-  StartLayers();
+  StartProgram();
   ASSERT_FALSE(rezor::MousePresent);
   host.Press(pc::Right);
   host.Press(pc::Enter);
