@@ -254,6 +254,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
     out += code ? static_cast<char>(*code) : '?';
   }
   return out;
+}
 
 TerminalCharset CharsetOfLocale(std::string_view name) {
   name = name.substr(0, name.find('@'));
