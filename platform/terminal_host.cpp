@@ -6,12 +6,17 @@
 // (kitty's, or xterm's modifyOtherKeys), the SGR state, and standard error, which
 // is held in memory while the alternate screen is up and shown after it is left.
 //
-// Signals only note a flag and wake the wait through a pipe; the host acts on them
-// at its next call, never inside the handler. The exceptions are the crash
-// signals and SIGTSTP, where the handler itself puts the terminal back (with
-// async-signal-safe calls only) because the program will not get another chance.
-// Every other signal whose default would end the process either ends it as
-// SIGTERM does or is ignored (see ForEachEndingSignal and kIgnoredSignals).
+// Signals are terminal_signals.cpp's: a handler notes a flag and wakes the wait,
+// and the host acts on it at its next call (HandleSignals); a crash signal or
+// SIGTSTP puts the terminal back at once through the actions given here.
+//
+// In order: the state the signal handlers reach and the async-signal-safe steps
+// that give the terminal back and take it again (TerminalState to AtExit); taking
+// the terminal and giving it back (Usable, the constructor, UpdateLeaveBytes,
+// Restore); the clocks; frames and resizes (Flush, Resized); signals and input
+// (HandleSignals, ReadInput, the hidden screen's input, WaitForInput,
+// WaitForDecoded); the other Host calls (Present to End), with the mouse modes
+// sent only when they change.
 #include "platform/terminal_host.h"
 
 #include <fcntl.h>
@@ -33,6 +38,7 @@
 
 #include "platform/cp437.h"
 #include "platform/exit_chain.h"
+#include "platform/terminal_signals.h"
 
 namespace pc {
 namespace {
@@ -42,7 +48,6 @@ namespace {
 struct TerminalState {
   termios saved{};
   termios raw{};
-  int wake_read = -1, wake_write = -1;
   int saved_stderr = -1;  // the real standard error while it is captured
   int capture_fd = -1;    // where standard error goes meanwhile
   char leave[256] = {};   // bytes that put the terminal's modes back
@@ -52,13 +57,7 @@ struct TerminalState {
 };
 TerminalState g;
 volatile sig_atomic_t g_active = 0;
-volatile sig_atomic_t g_sigint = 0, g_sigterm = 0, g_sigwinch = 0, g_continued = 0;
 TerminalHost* g_instance = nullptr;
-
-// Faults of the program itself (SIGSYS: a system call a filter forbids, SIGTRAP: a
-// trap without a debugger to take it): the state may be broken, so no exit step
-// runs; the terminal is put back and the signal raised again for its core dump.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 
 // Waits up to this long at the end for the terminal's answer to the start-up
 // query, so that a late answer does not land in the shell's input.
@@ -71,14 +70,6 @@ void WriteRaw(int fd, const char* data, std::size_t len) {
     if (n <= 0) return;
     data += n;
     len -= static_cast<std::size_t>(n);
-  }
-}
-
-void Wake() {
-  if (g.wake_write >= 0) {
-    char b = 1;
-    ssize_t r = ::write(g.wake_write, &b, 1);
-    (void)r;  // a full pipe is already awake
   }
 }
 
@@ -101,147 +92,21 @@ void ReleaseStderr() {
   }
 }
 
-// Terminal modes back, from a signal handler or the normal path alike.
-void LeaveTerminal() {
-  if (!g_active) return;
+// Terminal modes back, from a signal handler or the normal path alike; true when
+// they had been taken.
+bool LeaveTerminal() {
+  if (!g_active) return false;
   g_active = 0;
   WriteRaw(STDOUT_FILENO, g.leave, g.leave_len);
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g.saved);
+  return true;
 }
 
-void OnSignal(int sig) {
-  int saved_errno = errno;
-  if (sig == SIGINT) g_sigint = 1;
-  else if (sig == SIGWINCH) g_sigwinch = 1;
-  else g_sigterm = 1;  // SIGTERM, SIGHUP and the other ending signals
-  Wake();
-  errno = saved_errno;
-}
-
-// Signals whose default action would end the process with the terminal still
-// raw, and that come from outside rather than from a fault: each ends the
-// program as SIGTERM does, through the exit steps (tables closed) with exit code
-// 255. SIGQUIT is a request to quit, and Ctrl-\, the key that sends it from a
-// cooked terminal, is Ctrl-Break here; SIGXCPU leaves time before the hard limit;
-// SIGPWR asks for a quick, clean end. The program uses no timers, no user
-// signals and no signal-driven I/O, so SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1,
-// SIGUSR2, SIGIO, SIGSTKFLT and the real-time signals can only be someone's
-// request to end it.
-void ForEachEndingSignal(void (*fn)(int)) {
-  for (int sig : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
-#ifdef SIGSTKFLT
-                  SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-                  SIGPWR,
-#endif
-#ifdef SIGEMT
-                  SIGEMT,
-#endif
-                 })
-    fn(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) fn(sig);
-}
-
-// SIGPIPE is ignored: the program writes to no pipe of its own, and a write to a
-// file or terminal that cannot take it comes back as an error (EPIPE) that is
-// handled where it happens, like any other failed write.
-constexpr int kIgnoredSignals[] = {SIGPIPE};
-
-void InstallEndingHandlers() {
-  ForEachEndingSignal([](int sig) {
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    ::sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    ::sigaction(sig, &sa, nullptr);
-  });
-  struct sigaction ign {};
-  ign.sa_handler = SIG_IGN;
-  ::sigemptyset(&ign.sa_mask);
-  for (int sig : kIgnoredSignals) ::sigaction(sig, &ign, nullptr);
-}
-
-void RemoveEndingHandlers() {
-  // Back to the defaults. The ignored ones stay ignored: the process is about to
-  // end, and a last write to a closed terminal must not kill it before exit().
-  ForEachEndingSignal([](int sig) {
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    ::sigemptyset(&dfl.sa_mask);
-    ::sigaction(sig, &dfl, nullptr);
-  });
-}
-
-void OnCrash(int sig) {
-  // Installed with SA_RESETHAND: raising again gets the default action (a core
-  // dump where enabled) once the terminal is usable.
-  LeaveTerminal();
-  ReleaseStderr();
-  ::raise(sig);
-}
-
-void InstallStopHandler();
-
-// A stop from outside (kill -TSTP): the terminal is put back before stopping and
-// taken again when the program continues; the screen is redrawn then.
-void OnStop(int) {
-  int saved_errno = errno;
-  bool was_active = g_active;
-  LeaveTerminal();
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  ::sigemptyset(&dfl.sa_mask);
-  ::sigaction(SIGTSTP, &dfl, nullptr);
-  sigset_t set;
-  ::sigemptyset(&set);
-  ::sigaddset(&set, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(SIGTSTP);
-  // Continued.
-  InstallStopHandler();
-  if (was_active) {
-    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g.raw);
-    WriteRaw(STDOUT_FILENO, g.enter, g.enter_len);
-    g_active = 1;
-  }
-  g_sigwinch = 1;  // redraw everything
-  g_continued = 1;  // and ask for the mouse again
-  Wake();
-  errno = saved_errno;
-}
-
-void InstallStopHandler() {
-  struct sigaction sa {};
-  sa.sa_handler = OnStop;
-  ::sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGTSTP, &sa, nullptr);
-}
-
-void InstallHandlers() {
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  ::sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) ::sigaction(sig, &sa, nullptr);
-  struct sigaction crash {};
-  crash.sa_handler = OnCrash;
-  ::sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int sig : kCrashSignals) ::sigaction(sig, &crash, nullptr);
-  InstallStopHandler();
-  InstallEndingHandlers();
-  ::signal(SIGXFSZ, SIG_IGN);  // a file at its size limit: the write comes back short
-}
-
-void RemoveHandlers() {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  ::sigemptyset(&dfl.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP}) ::sigaction(sig, &dfl, nullptr);
-  for (int sig : kCrashSignals) ::sigaction(sig, &dfl, nullptr);
-  RemoveEndingHandlers();
+// The modes taken again when the program continues after a stop.
+void RetakeTerminal() {
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g.raw);
+  WriteRaw(STDOUT_FILENO, g.enter, g.enter_len);
+  g_active = 1;
 }
 
 void SetBytes(char* dst, std::size_t cap, std::size_t& len, const std::string& s) {
@@ -299,15 +164,7 @@ TerminalHost::TerminalHost() {
   // The lone-Esc quiet time as curses programs take it.
   decoder_.SetEscQuiet(TerminalKeyDecoder::EscQuietFrom(std::getenv("ESCDELAY")));
 
-  int fds[2];
-  if (::pipe(fds) == 0) {
-    for (int fd : fds) {
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-    g.wake_read = fds[0];
-    g.wake_write = fds[1];
-  }
+  OpenSignalWakePipe();
 
   ::tcgetattr(STDIN_FILENO, &g.saved);
   g.raw = g.saved;
@@ -323,7 +180,11 @@ TerminalHost::TerminalHost() {
   const std::string enter = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
   UpdateLeaveBytes();
 
-  InstallHandlers();
+  TerminalSignalActions actions;
+  actions.leave = LeaveTerminal;
+  actions.retake = RetakeTerminal;
+  actions.release_stderr = ReleaseStderr;
+  InstallTerminalSignals(actions);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g.raw);
   g_active = 1;
   std::atexit(AtExit);
@@ -356,7 +217,7 @@ TerminalHost::TerminalHost() {
 
 TerminalHost::~TerminalHost() {
   Restore();
-  RemoveHandlers();
+  RemoveTerminalSignals();
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -461,15 +322,13 @@ void TerminalHost::Terminate() {
 }
 
 void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
-  if (g_continued) {
-    g_continued = 0;
+  if (TakeContinuedSignal()) {
     if (mouse_on_) {
       out_ += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
       if (mouse_motion_) out_ += "\x1b[?1003h";
     }
   }
-  if (g_sigwinch) {
-    g_sigwinch = 0;
+  if (TakeResizeSignal()) {
     Resized();
     if (have_frame_) {
       frame_.cells = frame_cells_.data();
@@ -478,16 +337,12 @@ void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
       Flush();
     }
   }
-  if (g_sigint) {
-    g_sigint = 0;
+  if (TakeInterruptSignal()) {
     InputItem item;
     item.kind = InputItem::Kind::Break;
     out.push_back(item);
   }
-  if (g_sigterm && !ending_) {
-    g_sigterm = 0;
-    Terminate();
-  }
+  if (!ending_ && TakeEndSignal()) Terminate();
 }
 
 void TerminalHost::ReadInput(std::deque<InputItem>& out) {
@@ -569,14 +424,11 @@ bool TerminalHost::WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>
       left = left < 0 ? d : std::min(left, d);
     }
     int ms = left < 0 ? -1 : static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, 1 << 30));
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.wake_read, POLLIN, 0}};
-    int n = ::poll(fds, g.wake_read >= 0 ? 2 : 1, ms);
+    const int wake = SignalWakeFd();
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
+    int n = ::poll(fds, wake >= 0 ? 2 : 1, ms);
     if (n > 0) {
-      if (fds[1].revents & POLLIN) {
-        char drain[64];
-        while (::read(g.wake_read, drain, sizeof drain) > 0) {
-        }
-      }
+      if (fds[1].revents & POLLIN) DrainSignalWake();
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput(out);
     }
     now = MonotonicMicros();
@@ -593,10 +445,7 @@ bool TerminalHost::WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>
 }
 
 void TerminalHost::Present(const Frame& frame) {
-  if (g_sigwinch) {
-    g_sigwinch = 0;
-    Resized();
-  }
+  if (TakeResizeSignal()) Resized();
   renderer_.Render(frame, out_);
   decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), frame.rows);
   Flush();
@@ -613,10 +462,7 @@ void TerminalHost::Sleep(std::int64_t micros) {
   Flush();
   const std::int64_t until = MonotonicMicros() + micros;
   for (;;) {
-    if (g_sigterm && !ending_) {
-      g_sigterm = 0;
-      Terminate();
-    }
+    if (!ending_ && TakeEndSignal()) Terminate();
     std::int64_t left = until - MonotonicMicros();
     if (left <= 0) return;
     timespec ts{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
@@ -659,7 +505,7 @@ void TerminalHost::KeepAfterEnd(const std::vector<std::string>& lines) { kept_ =
 
 void TerminalHost::End(int code) {
   Restore();
-  RemoveHandlers();
+  RemoveTerminalSignals();
   std::exit(code);
 }
 

@@ -16,6 +16,8 @@
 
 namespace pc {
 
+struct ControlSequence;
+
 // BIOS keyboard flag bits the decoder reports with a key or a mouse report.
 constexpr std::uint8_t kShiftFlag = 0x02, kCtrlFlag = 0x04, kAltFlag = 0x08;
 
@@ -71,15 +73,25 @@ class TerminalKeyDecoder {
 
  private:
   enum class Step { Consumed, NeedMore };
-  void Run(std::int64_t now_us, bool forced, std::deque<InputItem>& out);
-  // Decodes one item from the front of pending_; sets used to the bytes taken.
+  void Run(bool forced, std::deque<InputItem>& out);
+  // Decodes one item from the front of view_; sets used to the bytes taken.
   Step DecodeOne(bool forced, std::size_t& used, std::deque<InputItem>& out);
   Step DecodeEscape(bool forced, std::size_t& used, std::deque<InputItem>& out);
-  Step DecodeCsi(std::size_t start, bool forced, std::size_t& used, std::uint8_t extra_mods,
+  // The sequence after ESC [ or ESC O (at view_[start]): lexed, then given to the
+  // handler of its protocol; extra_mods are the keys an ESC prefix held.
+  Step DecodeCsi(std::size_t start, std::size_t& used, std::uint8_t extra_mods,
                  std::deque<InputItem>& out);
-  Step DecodeSs3(std::size_t start, bool forced, std::size_t& used, std::uint8_t extra_mods,
+  Step DecodeSs3(std::size_t start, std::size_t& used, std::uint8_t extra_mods,
                  std::deque<InputItem>& out);
+  // The handlers that change what the decoder holds; the key protocols' handlers
+  // hold nothing (terminal_keys_internal.h).
+  void PasteMarker(int number);
+  void TerminalReply(const ControlSequence& c);
   Step DecodePaste(bool forced, std::size_t& used, std::deque<InputItem>& out);
+  // The mouse reports (terminal_mouse_reports.cpp); at is just past ESC [ M.
+  Step X10Mouse(std::size_t at, std::size_t& used, std::deque<InputItem>& out);
+  void SgrMouse(const ControlSequence& c, std::deque<InputItem>& out);
+  void Mouse(int button_code, int col, int row, bool release, std::deque<InputItem>& out);
   // One character of text at the front of s: >0 bytes used with cp set, 0
   // incomplete, -1 invalid (the first byte is dropped).
   int DecodeText(std::string_view s, char32_t& cp) const;
@@ -87,7 +99,6 @@ class TerminalKeyDecoder {
   std::int64_t QuietNeeded() const;
   // The bytes waiting are a sequence begun past its introducer.
   bool SequenceBegun() const;
-  void Mouse(int button_code, int col, int row, bool release, std::deque<InputItem>& out);
 
   std::string pending_;
   std::string_view view_;  // the bytes still to decode in this run
