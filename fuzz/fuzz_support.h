@@ -14,6 +14,10 @@
 #include "platform/scripted_host.h"
 #include "platform/terminal_keys.h"
 
+// The entry point libFuzzer (or the plain replay driver) calls with each input;
+// every target defines it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
 namespace fuzzing {
 
 // Prints the broken invariant and aborts.

@@ -57,7 +57,6 @@ struct TerminalState {
 };
 TerminalState g;
 volatile sig_atomic_t g_active = 0;
-TerminalHost* g_instance = nullptr;
 
 // Waits up to this long at the end for the terminal's answer to the start-up
 // query, so that a late answer does not land in the shell's input.
@@ -146,7 +145,6 @@ bool TerminalHost::Usable(std::string& why) {
 }
 
 TerminalHost::TerminalHost() {
-  g_instance = this;
   const char* term = std::getenv("TERM");
   term = term ? term : "";
   // The PC mouse needs a terminal that reports it the xterm way; the linux console
@@ -218,7 +216,6 @@ TerminalHost::TerminalHost() {
 TerminalHost::~TerminalHost() {
   Restore();
   RemoveTerminalSignals();
-  if (g_instance == this) g_instance = nullptr;
 }
 
 void TerminalHost::UpdateLeaveBytes() {

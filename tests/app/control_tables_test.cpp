@@ -48,8 +48,6 @@ class ControlTablesTest : public testing_support::StartedTest {
     struct stat st{};
     return ::stat(HostPath(relative).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
-  // The text an announcement box shows on its text row, as it stands now.
-  std::string Announcement() const { return host.Text(13, 19, 25); }
   void EnsureBoth() {
     quintaro::EnsureControlDirectory();
     quintaro::EnsureControlTables();
