@@ -25,44 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_bench_support.h"
 #include "tests/e2e/pty_session.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double VmHwmKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
-  }
-  return 0;
-}
-
-std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return "";
-}
+using namespace pty_bench;
 
 // The first cell (1-based, terminal) where text starts on the screen.
 bool Find(const e2e::PtySession& s, const std::string& text, int& col, int& row) {
@@ -109,8 +77,8 @@ std::vector<Contestant> Contestants() {
       // The same under NO_COLOR: a monochrome screen, whose buttons cast no shadow.
       {"box_mono", QUINTARO_BOX_BINARY, {"Continue?", "Yes", "No"}, " Yes ", " No ", true, false,
        {{"NO_COLOR", "1"}}},
-      {"dialog", FindProgram("dialog"), {"--yesno", "Continue?", "5", "30"}, "Yes", "No", true, true, {}},
-      {"whiptail", FindProgram("whiptail"), {"--yesno", "Continue?", "8", "30"}, "<Yes>", "<No>", false,
+      {"dialog", InPath("dialog"), {"--yesno", "Continue?", "5", "30"}, "Yes", "No", true, true, {}},
+      {"whiptail", InPath("whiptail"), {"--yesno", "Continue?", "8", "30"}, "<Yes>", "<No>", false,
        true, {}},
   };
 }

@@ -19,11 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_bench_support.h"
 #include "tests/e2e/pty_session.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace pty_bench;
 
 int g_samples = 200;
 std::string g_self;  // this program, for the echo
@@ -83,19 +84,6 @@ double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   std::size_t i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
   return v[std::min(i, v.size() - 1)];
-}
-
-std::string InPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  for (std::size_t at = 0; at <= dirs.size();) {
-    std::size_t end = dirs.find(':', at);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(at, end - at) + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    at = end + 1;
-  }
-  return "";
 }
 
 std::unique_ptr<e2e::PtySession> Start(const std::string& program, std::vector<std::string> args) {

@@ -29,49 +29,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_bench_support.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/quintaro_e2e_support.h"
 #include "tests/e2e/quintaro_screens.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace pty_bench;
 
-double MsSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Peak resident set of a running process, in KiB (0 when it cannot be read).
-double VmHwmKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
-  }
-  return 0;
-}
-
-std::string FindDialog() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/dialog";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return "";
-}
-
-const std::string kDialog = FindDialog();
+const std::string kDialog = InPath("dialog");
 constexpr const char* kNoDialog = "dialog not installed (apt-get install dialog): its side skipped";
 
 // A home with both control tables, as every run after the first finds it.
