@@ -25,32 +25,11 @@ namespace {
 using e2e::PtySession;
 using e2e::SessionOptions;
 
-class Home {
- public:
-  const std::string& dir() const { return dir_.path(); }
-  std::string Path(const std::string& relative) const { return dir_.Path(relative); }
-  std::string Ver() const { return Path("CTL/_VER.DBF"); }
-  std::string Gset() const { return Path("CTL/_GSET.DBF"); }
-  // The names in CTL, sorted (run as the test's own user, who may list it).
-  std::vector<std::string> CtlEntries() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(Path("CTL"), ec))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  testing_support::TempDir dir_{"quintaro-first-run"};
+// A home of its own per test; the program as a test starts it.
+struct Home : e2e::QuintaroHome {
+  Home() : QuintaroHome("quintaro-first-run") {}
 };
-
-SessionOptions Quintaro(const Home& home) {
-  SessionOptions o;
-  o.program = QUINTARO_BINARY;
-  o.home = home.dir();
-  return o;
-}
+using e2e::Quintaro;
 
 // The header date is the day's; the tables are compared without it.
 std::string Undated(std::string table) {

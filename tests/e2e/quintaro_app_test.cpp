@@ -60,32 +60,11 @@ std::int64_t NowMs() {
 
 // A home directory for one run, removed afterwards (rights given back first, for
 // the tests that take them away).
-class Home {
- public:
-  const std::string& dir() const { return dir_.path(); }
-  std::string Path(const std::string& relative) const { return dir_.Path(relative); }
-  std::string Ver() const { return Path("CTL/_VER.DBF"); }
-  std::string Gset() const { return Path("CTL/_GSET.DBF"); }
-
-  void MakeCtl() const { ::mkdir(Path("CTL").c_str(), 0755); }
-  // Both tables as a previous run would have left them, dated so that any
-  // rewrite of a header shows.
-  void PrepareTables(const std::string& path = "C:\\TBBS\\") const {
-    MakeCtl();
-    e2e::WriteBytes(Ver(), e2e::VersionTable(e2e::kOldDate));
-    e2e::WriteBytes(Gset(), e2e::SettingsTable(e2e::kOldDate, path));
-  }
-
- private:
-  testing_support::TempDir dir_{"quintaro-app-e2e"};
+// A home of its own per test; the program as a test starts it.
+struct Home : e2e::QuintaroHome {
+  Home() : QuintaroHome("quintaro-app-e2e") {}
 };
-
-SessionOptions Quintaro(const Home& home) {
-  SessionOptions o;
-  o.program = QUINTARO_BINARY;
-  o.home = home.dir();
-  return o;
-}
+using e2e::Quintaro;
 
 // The date a header written during the run may carry: the local date when the run
 // started or when it ended (a run may cross midnight).

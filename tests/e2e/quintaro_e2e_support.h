@@ -13,8 +13,10 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,5 +199,46 @@ inline SessionOptions WithoutRights(SessionOptions o) {
   o.program = setpriv;
   return o;
 }
+
+// A home directory for the set-up program (its drive C:), removed at the end.
+class QuintaroHome {
+ public:
+  explicit QuintaroHome(const char* prefix = "quintaro-e2e") : dir_(prefix) {}
+  const std::string& dir() const { return dir_.path(); }
+  std::string Path(const std::string& relative) const { return dir_.Path(relative); }
+  std::string Ver() const { return Path("CTL/_VER.DBF"); }
+  std::string Gset() const { return Path("CTL/_GSET.DBF"); }
+
+  void MakeCtl() const { ::mkdir(Path("CTL").c_str(), 0755); }
+  // Both tables as a previous run would have left them, dated so that any
+  // rewrite of a header shows.
+  void PrepareTables(const std::string& path = "C:\\TBBS\\") const {
+    MakeCtl();
+    WriteBytes(Ver(), VersionTable(kOldDate));
+    WriteBytes(Gset(), SettingsTable(kOldDate, path));
+  }
+  // The names in CTL, sorted (run as the test's own user, who may list it).
+  std::vector<std::string> CtlEntries() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(Path("CTL"), ec))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  testing_support::TempDir dir_;
+};
+
+#ifdef QUINTARO_BINARY
+// The set-up program in that home.
+inline SessionOptions Quintaro(const QuintaroHome& home) {
+  SessionOptions o;
+  o.program = QUINTARO_BINARY;
+  o.home = home.dir();
+  return o;
+}
+#endif
 
 }  // namespace e2e
