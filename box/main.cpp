@@ -10,16 +10,14 @@
 #include <deque>
 #include <string>
 
-#include "toolkit/startup.h"
 #include "box/box_command_line.h"
 #include "msgbox/grammar.h"
 #include "msgbox/message_box.h"
 #include "platform/bios.h"
-#include "platform/dos.h"
 #include "platform/exit_chain.h"
 #include "platform/host.h"
-#include "platform/machine.h"
 #include "platform/terminal_host.h"
+#include "toolkit/startup.h"
 
 namespace {
 
@@ -75,17 +73,10 @@ void UseControllingTerminal() {
   ::close(tty);
 }
 
-// The toolkit's start-up, all in this one place: the emulated PC on the terminal,
-// the start directory as drive C:, then the layers in their order.
+// The toolkit's start on the box's own host, the start directory as drive C:.
 void StartBox(pc::Host& host) {
-  pc::SetHost(&host);
-  pc::MachineOptions options;
-  const char* no_color = std::getenv("NO_COLOR");
-  options.monochrome = no_color && *no_color;
-  pc::PowerOn(options);
   char cwd[4096];
-  pc::DosSetRoot(::getcwd(cwd, sizeof cwd) ? cwd : "/");
-  rezor::StartToolkit();
+  rezor::StartOnHost(host, rezor::MachineFromEnvironment(), ::getcwd(cwd, sizeof cwd) ? cwd : "/");
 }
 
 // Esc and the time-out both answer 27; the time-out has passed when a deadline

@@ -8,13 +8,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos.h"
 #include "platform/exit_chain.h"
 #include "platform/host.h"
-#include "platform/machine.h"
 #include "platform/terminal_host.h"
 #include "toolkit/startup.h"
 
@@ -60,13 +58,7 @@ int Program::Start(std::string_view name, const ProgramOptions& options) {
   error_.clear();
   host_ = std::make_unique<pc::TerminalHost>();
   g_started = this;
-  pc::SetHost(host_.get());
-  pc::MachineOptions machine;
-  const char* no_color = std::getenv("NO_COLOR");
-  machine.monochrome = no_color && *no_color;
-  pc::PowerOn(machine);
-  pc::DosSetRoot(home);
-  StartToolkit();
+  StartOnHost(*host_, MachineFromEnvironment(), home);
   return 0;
 }
 

@@ -29,12 +29,9 @@ ScriptedProgram::ScriptedProgram(const ScriptedOptions& options) : home_(options
   } else if (!std::filesystem::is_directory(home_)) {
     throw std::invalid_argument("start directory is not a directory: " + home_);
   }
-  pc::SetHost(&host);
   pc::MachineOptions machine;
   machine.monochrome = options.monochrome;
-  pc::PowerOn(machine);
-  pc::DosSetRoot(home_);
-  StartToolkit();
+  StartOnHost(host, machine, home_);
 }
 
 ScriptedProgram::~ScriptedProgram() {

@@ -3,10 +3,14 @@
 // layer's own routine is called at that point, so the observable order is exact.
 #include "toolkit/startup.h"
 
+#include <cstdlib>
+
 #include "dates/dates.h"
 #include "errors/errors.h"
 #include "forms/forms_startup.h"
 #include "msgbox/message_box.h"
+#include "platform/dos.h"
+#include "platform/host.h"
 #include "platform/text_layer.h"
 #include "printer/printer.h"
 #include "screen/colors.h"
@@ -43,6 +47,20 @@ void StartToolkit() {
   MessageBoxStartup();
   // 8: date utilities.
   DatesStartup();
+}
+
+void StartOnHost(pc::Host& host, const pc::MachineOptions& machine, const std::string& home) {
+  pc::SetHost(&host);
+  pc::PowerOn(machine);
+  pc::DosSetRoot(home);
+  StartToolkit();
+}
+
+pc::MachineOptions MachineFromEnvironment() {
+  pc::MachineOptions machine;
+  const char* no_color = std::getenv("NO_COLOR");
+  machine.monochrome = no_color && *no_color;
+  return machine;
 }
 
 }  // namespace rezor
