@@ -31,18 +31,6 @@ std::string_view SlotString(const std::uint8_t* slot, std::size_t capacity) {
   return {reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], capacity)};
 }
 
-std::size_t SlotSize(const FieldDef& f) {
-  switch (f.type) {
-    case 'C': return f.width + 1u;
-    case 'D': return f.width + 3u;
-    case 'N':
-    case 'F': return f.decimals > 0 ? 6 : 4;
-    case 'M': return 4;
-    case 'L': return 1;
-    default: return 0;
-  }
-}
-
 void StoreLong(std::uint8_t* slot, std::int32_t v) {
   const auto u = static_cast<std::uint32_t>(v);
   for (int i = 0; i < 4; ++i) slot[i] = static_cast<std::uint8_t>(u >> (8 * i));

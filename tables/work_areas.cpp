@@ -74,20 +74,6 @@ WorkArea* CurrentWorkArea() {
   return ValidSlot(CurrentArea) ? WorkAreas[static_cast<std::size_t>(CurrentArea)] : nullptr;
 }
 
-namespace {
-std::size_t SlotSize(const FieldDef& f) {
-  switch (f.type) {
-    case 'C': return f.width + 1u;
-    case 'D': return f.width + 3u;
-    case 'N':
-    case 'F': return f.decimals > 0 ? 6u : 4u;
-    case 'M': return 4u;
-    case 'L': return 1u;
-    default: return 0;
-  }
-}
-}  // namespace
-
 std::uint16_t RecordBufferSize(const DbfControl& table) {
   std::size_t size = 1;
   for (std::size_t i = 0; i < table.field_count; ++i) size += SlotSize(table.fields[i]);

@@ -59,8 +59,21 @@ void CloseDatabases();
 bool NoDatabaseInUse(std::string_view routine);
 // True, after raising error 214, when another of areas 1-33 holds that file.
 bool FileInUse(std::string_view file_name, std::string_view routine);
-// 1 (deletion flag) + one slot per field: C width+1, D width+3, N/F 6 with
-// decimals and 4 without, M 4, L 1.
+// A field's slot in the record buffer: C width+1, D width+3, N/F 6 with decimals
+// and 4 without, M 4, L 1.
+// Inline: the record transfers ask it for every field of every record.
+inline std::size_t SlotSize(const FieldDef& f) {
+  switch (f.type) {
+    case 'C': return f.width + 1u;
+    case 'D': return f.width + 3u;
+    case 'N':
+    case 'F': return f.decimals > 0 ? 6u : 4u;
+    case 'M': return 4u;
+    case 'L': return 1u;
+    default: return 0;
+  }
+}
+// 1 (deletion flag) + one slot per field.
 std::uint16_t RecordBufferSize(const DbfControl& table);
 std::uint16_t RecordBufferSize(const WorkArea& area);
 // Bytes kept behind a work area's block for the record as read: the width plus
