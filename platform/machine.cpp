@@ -34,18 +34,21 @@ std::vector<std::uint8_t> g_shown;  // screen memory as last presented
 
 // A Ctrl-Break acts when it arrives, not when the keys typed before it have
 // been read: like the PC's keyboard interrupt, it drops what was typed ahead of
-// it (here also what still waits in the queue) and is noted at once.
-void NoteBreaksOnArrival() {
+// it (here also what still waits in the queue) and is noted at once. Only the
+// items that arrived from `first` on are searched: an earlier Break has already
+// taken everything before it, so a long paste is not searched again each poll.
+void NoteBreaksOnArrival(std::size_t first) {
   auto is_break = [](const InputItem& item) { return item.kind == InputItem::Kind::Break; };
-  auto last = std::find_if(g_pending.rbegin(), g_pending.rend(), is_break);
-  if (last == g_pending.rend()) return;
+  first = std::min(first, g_pending.size());  // a host only appends; be safe
+  const auto arrived = g_pending.rend() - static_cast<std::ptrdiff_t>(first);
+  auto last = std::find_if(g_pending.rbegin(), arrived, is_break);
+  if (last == arrived) return;
   g_pending.erase(g_pending.begin(), last.base());
   g_idle = false;
   NoteCtrlBreak();
 }
 
 void Distribute() {
-  NoteBreaksOnArrival();
   bool mouse_done = false;
   while (!g_pending.empty()) {
     const InputItem& item = g_pending.front();
@@ -66,6 +69,15 @@ void Distribute() {
     }
     g_pending.pop_front();
   }
+}
+
+// The host's input for up to timeout_us (0: what is there, -1: until some
+// comes), Breaks noted as they arrive, then handed to the BIOS and the driver.
+void Receive(std::int64_t timeout_us) {
+  const std::size_t first = g_pending.size();
+  CurrentHost().WaitForInput(timeout_us, g_pending);
+  NoteBreaksOnArrival(first);
+  Distribute();
 }
 
 // Shows the frame; true when screen memory changed since the last one shown.
@@ -89,10 +101,7 @@ void NoteActivity() { g_idle = false; }
 void NoteTimerRead() { g_timer_read = true; }
 void PresentFrame() { Present(); }
 
-void PumpInput() {
-  CurrentHost().WaitForInput(0, g_pending);
-  Distribute();
-}
+void PumpInput() { Receive(0); }
 
 void IdlePoll() {
   bool changed = Present();
@@ -103,14 +112,12 @@ void IdlePoll() {
   }
   std::int64_t timeout = g_timer_read ? MicrosToNextTick() : -1;
   g_timer_read = false;
-  CurrentHost().WaitForInput(timeout, g_pending);
-  Distribute();
+  Receive(timeout);
 }
 
 void WaitForAnyInput() {
   Present();
-  CurrentHost().WaitForInput(-1, g_pending);
-  Distribute();
+  Receive(-1);
 }
 
 void PowerOn(const MachineOptions& options) {
