@@ -210,48 +210,40 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {
   return std::nullopt;
 }
 
+int DecodeUtf8(std::string_view s, char32_t& cp) {
+  auto b0 = static_cast<std::uint8_t>(s[0]);
+  int len;
+  char32_t min;
+  if (b0 < 0x80) { cp = b0; return 1; }
+  if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
+  else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
+  else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
+  else return -1;
+  for (int i = 1; i < len; ++i) {
+    if (static_cast<std::size_t>(i) >= s.size()) return 0;
+    auto b = static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)]);
+    if ((b & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  return len;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
+  while (!utf8.empty()) {
+    char32_t cp = 0;
+    const int used = DecodeUtf8(utf8, cp);
+    if (used <= 0) {
+      // Malformed or cut off: this byte is one '?', and so is each stray byte after it.
+      out += '?';
+      utf8.remove_prefix(1);
       continue;
     }
-    // The sequence's length and the smallest code point it may carry (anything
-    // below is overlong); C0h, C1h and F5h-FFh never start one.
-    int length = 0;
-    char32_t cp = 0, least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, cp = lead & 0x07, least = 0x10000;
-    }
-    int taken = 1;
-    while (taken < length && i + static_cast<std::size_t>(taken) < utf8.size()) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(taken)]);
-      if ((next & 0xC0) != 0x80) break;
-      cp = (cp << 6) | (next & 0x3F);
-      ++taken;
-    }
-    if (length == 0 || taken < length) {
-      // Malformed: the lead byte and the continuation bytes read so far, one '?' each.
-      out.append(static_cast<std::size_t>(taken), '?');
-      i += static_cast<std::size_t>(taken);
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.append(static_cast<std::size_t>(length), '?');
-      continue;
-    }
+    utf8.remove_prefix(static_cast<std::size_t>(used));
     const std::optional<std::uint8_t> code = cp >= 0x80 ? UnicodeToCp437(cp) : std::nullopt;
-    out += code ? static_cast<char>(*code) : '?';
+    out += cp < 0x80 ? static_cast<char>(cp) : code ? static_cast<char>(*code) : '?';
   }
   return out;
 }

@@ -22,6 +22,11 @@ std::string_view Cp437Utf8(std::uint8_t code);
 // Appends the UTF-8 encoding of a code point (U+0000-U+10FFFF, surrogates
 // excluded: those become U+FFFD).
 void AppendUtf8(std::string& out, char32_t cp);
+// One UTF-8 sequence at the front of s: the bytes it takes (>0) with cp set, 0
+// when it is cut off by the end of s, -1 when it is invalid (a stray or wrong
+// continuation byte, an overlong form, a surrogate, beyond U+10FFFF; the first
+// byte is then to be dropped). Shared by the key decoder and Utf8ToCp437.
+int DecodeUtf8(std::string_view s, char32_t& cp);
 
 // The code page 437 byte for a typed code point, or nothing when the code page has
 // no such character. Printable ASCII maps to itself; the glyph code points of the

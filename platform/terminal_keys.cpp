@@ -36,27 +36,6 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 
-// One UTF-8 sequence at the front: >0 bytes used with cp set, 0 incomplete,
-// -1 invalid (the first byte is to be dropped).
-int DecodeUtf8(std::string_view s, char32_t& cp) {
-  auto b0 = static_cast<std::uint8_t>(s[0]);
-  int len;
-  char32_t min;
-  if (b0 < 0x80) { cp = b0; return 1; }
-  if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-  else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-  else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-  else return -1;
-  for (int i = 1; i < len; ++i) {
-    if (static_cast<std::size_t>(i) >= s.size()) return 0;
-    auto b = static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)]);
-    if ((b & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  return len;
-}
-
 }  // namespace
 
 void TerminalKeyDecoder::SetScreenOrigin(int col0, int row0, int rows) {
