@@ -52,6 +52,37 @@ std::int64_t NowMs() {
 
 void AppendUtf8(std::string& out, std::uint32_t cp) { pc::AppendUtf8(out, cp); }
 
+// Whether the process or any of its threads or descendants is runnable (state R
+// in /proc): it still has output to make. Read before the terminal is looked at
+// again, so a writer blocked on a full terminal shows as bytes waiting instead.
+bool AnyRunnable(pid_t pid, int depth = 0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string base = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : fs::directory_iterator(base, ec)) {
+    std::FILE* f = std::fopen((task.path() / "stat").c_str(), "r");
+    if (!f) continue;
+    char buf[512];
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // pid (comm) state ...: the name may hold blanks and parentheses.
+    const char* close = std::strrchr(buf, ')');
+    if (close && close[1] == ' ' && close[2] == 'R') return true;
+    if (depth < 4) {
+      std::FILE* c = std::fopen((task.path() / "children").c_str(), "r");
+      if (!c) continue;
+      long child;
+      bool runnable = false;
+      while (!runnable && std::fscanf(c, "%ld", &child) == 1)
+        runnable = AnyRunnable(static_cast<pid_t>(child), depth + 1);
+      std::fclose(c);
+      if (runnable) return true;
+    }
+  }
+  return false;
+}
+
 // ANSI colour index 0-15 to PC colour: the same bit swap both ways.
 int PcFromAnsi(int i) {
   int base = i & 7;
@@ -262,17 +293,34 @@ void PtySession::Pump(int ms) {
 void PtySession::Settle(int quiet_ms, int timeout_ms) {
   std::int64_t until = NowMs() + timeout_ms;
   while (NowMs() < until) {
-    if (!ReadAvailable(quiet_ms)) return;
+    if (ReadAvailable(quiet_ms)) continue;
+    if (pid_ > 0 && !exited_ && AnyRunnable(pid_)) continue;
+    if (!ReadAvailable(0)) return;
   }
 }
 
 bool PtySession::WaitUntil(const std::function<bool()>& done, int timeout_ms) {
+  // A frame is one write() but may arrive in pieces (the pseudo-terminal hands
+  // over about 4 KB at a time), and a busy machine may run the writer late: a
+  // state that holds on a first piece is taken only once the output has been
+  // quiet and no process of the program's is left with work to do. On the
+  // time-out the state as it stands is the answer.
   std::int64_t until = NowMs() + timeout_ms;
   for (;;) {
-    if (done()) return true;
+    if (done()) {
+      if (Quiet() && done()) return true;
+      if (NowMs() >= until) return done();
+      continue;
+    }
     if (NowMs() >= until) return false;
     ReadAvailable(20);
   }
+}
+
+bool PtySession::Quiet() {
+  if (ReadAvailable(kQuietMs)) return false;
+  if (pid_ > 0 && !exited_ && AnyRunnable(pid_)) return false;
+  return !ReadAvailable(0);
 }
 
 bool PtySession::WaitForText(std::string_view utf8, int timeout_ms) {

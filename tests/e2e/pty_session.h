@@ -92,10 +92,15 @@ class PtySession {
   void Resize(int cols, int rows);
 
   // --- output ---
+  // Quiet for this long, with nothing of the program's runnable: a frame is whole.
+  static constexpr int kQuietMs = 40;
+
   // Reads what the program wrote for about ms milliseconds.
   void Pump(int ms);
   // Reads until nothing more comes for quiet_ms (at most timeout_ms).
   void Settle(int quiet_ms = 150, int timeout_ms = 5000);
+  // Waits until done() holds on a settled screen: the output quiet and nothing
+  // of the program's runnable, so a frame that arrives in pieces is read whole.
   bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 5000);
   bool WaitForText(std::string_view utf8, int timeout_ms = 5000);
   bool WaitForScreenText(std::string_view utf8, int timeout_ms = 5000) { return WaitForText(utf8, timeout_ms); }
@@ -144,6 +149,7 @@ class PtySession {
   friend struct SessionCallbacks;
   void Feed(const char* data, std::size_t len);
   bool ReadAvailable(int wait_ms);
+  bool Quiet();
 
   SessionOptions options_;
   int cols_, rows_;
