@@ -33,6 +33,7 @@ constexpr std::string_view kHelp =
     "Keys: Left/Right, Tab/Shift-Tab and Space move; Enter takes the highlighted\n"
     "button; its letter takes a button at once; Esc cancels. Mouse: a left click\n"
     "on a button takes it, a right click in the box cancels. Ctrl-\\ is Ctrl-Break.\n"
+    "A lone Esc acts after ESCDELAY milliseconds (0-10000, default 100).\n"
     "\n"
     "Exit status: N for button N; 124 time-out; 125 Esc or right click;\n"
     "255 Ctrl-Break or a signal; 64 usage error; 69 no terminal; another code\n"

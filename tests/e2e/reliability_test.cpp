@@ -174,6 +174,28 @@ TEST(ReliabilityE2E, APasteWithEscapeSequencesIsTypedTextOnly) {
   EXPECT_EQ(stored.substr(0, 4), "D:\\X") << stored;
 }
 
+// Control strings arriving as input are no keys: a DCS holding Ctrl-Y, a path,
+// CR and Y would clear the field, type the path, accept it and answer the exit
+// question; an OSC, an APC and an over-long CSI beside it type nothing either.
+TEST(ReliabilityE2E, ControlStringsTypedAtTheConfigurationScreenAreNoKeys) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  const std::string field = s.PcText(29, 12, 45);
+  s.Type("\x1bP\x19" "EVIL\\PATH\rY\x1b\\");
+  s.Type("\x1b]0;t\rY\x07\x1b_\x19" "apc\r\x1b\\\x1b[" + std::string(80, '1') + "~");
+  s.Settle();
+  EXPECT_EQ(s.PcText(29, 12, 45), field) << s.Screen();
+  EXPECT_FALSE(s.Contains(e2e::kExitQuestion)) << s.Screen();
+  EXPECT_TRUE(s.running());
+  // The program goes on as if nothing came: Enter, YES and a key end it.
+  ASSERT_TRUE(e2e::EndNormally(s)) << s.Screen();
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(StoredPath(home).find("EVIL"), std::string::npos) << StoredPath(home);
+}
+
 TEST(ReliabilityE2E, AHostileCountryAndDirectoryNameReachNoTerminal) {
   Home base;
   const std::string dir = base.path() + "/\x1b]0;evil\x07\x1b[6n dir\x9b";
