@@ -336,6 +336,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, bool f
     case '~':
       if (p0 == 200 || p0 == 201) PasteMarker(p0);
       else if (p0 == 27) ModifyOtherKeysKey(c, mods, out);
+      else if (vt220_f11_f12_ && (p0 == 23 || p0 == 24)) TildeKey(p0 - 12, static_cast<std::uint8_t>(mods | kShiftFlag), out);
       else TildeKey(p0, mods, out);
       break;
     // rxvt's suffixes in place of the tilde: Shift, Ctrl, Ctrl-Shift.

@@ -80,6 +80,10 @@ class TerminalKeyDecoder {
   // Whether the terminal has been asked for mouse reports: only then is ESC [ M
   // and three bytes an X10 report; otherwise ESC [ M is a key (SCO's F1).
   void SetMouseReporting(bool on) { mouse_reporting_ = on; }
+  // The terminal numbers Shift with F1 and F2 as the vt220's F11 and F12
+  // (ESC [ 23 ~, 24 ~), as rxvt, PuTTY and the linux console do (their terminfo
+  // kf13 is ESC [ 25 ~); otherwise those are xterm's F11 and F12.
+  void SetShiftedF1F2AsF11F12(bool on) { vt220_f11_f12_ = on; }
 
   // Answers of the terminal to the host's start-up queries, taken once.
   bool TakeKittyReply() { return std::exchange(kitty_reply_, false); }
@@ -146,6 +150,7 @@ class TerminalKeyDecoder {
   bool dcs_overlong_ = false;  // it passed kMaxControlString
   std::string dcs_text_;
   bool mouse_reporting_ = false;
+  bool vt220_f11_f12_ = false;
   bool unambiguous_ = false;
   TerminalCharset charset_ = TerminalCharset::Utf8;
   bool kitty_reply_ = false;

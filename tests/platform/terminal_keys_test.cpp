@@ -348,6 +348,23 @@ TEST(TerminalKeys, UnambiguousProtocolMakesEscPrefixNoAlt) {
   EXPECT_EQ(d.Deadline(), -1);
 }
 
+// Where the terminal's F11 and F12 are its Shift-F1 and Shift-F2 (rxvt, PuTTY,
+// the linux console), 23~ and 24~ are those; the suffixed forms keep F11/F12.
+TEST(TerminalKeys, Vt220NumberingMakesF11AndF12ShiftF1AndF2) {
+  const std::pair<const char*, std::vector<std::uint32_t>> rows[] = {
+      {"\x1b[23~", {pc::ShiftFKey(1)}}, {"\x1b[24~", {pc::ShiftFKey(2)}},
+      {"\x1b[25~", {pc::ShiftFKey(3)}}, {"\x1b[23$", {0x8700}}, {"\x1b[24^", {0x8A00}},
+      {"\x1b[11~", {pc::F1}},
+  };
+  for (const auto& [bytes, keys] : rows) {
+    pc::TerminalKeyDecoder d;
+    d.SetShiftedF1F2AsF11F12(true);
+    std::deque<pc::InputItem> out;
+    d.Feed(bytes, 0, out);
+    EXPECT_EQ(Items(out), keys) << bytes + 1;
+  }
+}
+
 TEST(TerminalKeys, ModifiersReachTheShiftFlags) {
   pc::TerminalKeyDecoder d;
   std::deque<pc::InputItem> out;
