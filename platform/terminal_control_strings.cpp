@@ -40,8 +40,7 @@ void TerminalKeyDecoder::EndString(bool complete) {
   if (complete && skip_ == Skip::String && dcs_ && !dcs_overlong_) OnDeviceControlString(dcs_text_);
   skip_ = Skip::None;
   dcs_ = false;
-  dcs_text_.clear();
-  dcs_text_.shrink_to_fit();
+  dcs_text_.clear();  // its capacity stays within kMaxControlString
 }
 
 TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeSkipped(bool forced, std::size_t& used,
