@@ -196,6 +196,24 @@ TEST(ReliabilityE2E, ControlStringsTypedAtTheConfigurationScreenAreNoKeys) {
   EXPECT_EQ(StoredPath(home).find("EVIL"), std::string::npos) << StoredPath(home);
 }
 
+// A telnet-style client ends a line with CR LF: one Enter. At the exit question
+// it answers YES and the closing screen waits for its key; the LF does not
+// end it unseen.
+TEST(ReliabilityE2E, CrLfFromATelnetStyleClientIsOneEnter) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  s.Type("\r\n");
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  s.Type("\r\n");
+  ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
+  EXPECT_TRUE(s.running());
+  s.Type("x");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+}
+
 TEST(ReliabilityE2E, AHostileCountryAndDirectoryNameReachNoTerminal) {
   Home base;
   const std::string dir = base.path() + "/\x1b]0;evil\x07\x1b[6n dir\x9b";
