@@ -6,6 +6,7 @@
 // handler turns what is left into the PC's key.
 #include <cstdint>
 #include <deque>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/terminal_keys.h"
@@ -184,6 +185,24 @@ void LetterKey(const ControlSequence& c, std::uint8_t mods, std::deque<InputItem
       return;
     }
   }
+}
+
+// SCO's function keys: twelve finals after CSI for each shift state, F1 to F12
+// plain, with Shift, with Ctrl, with Ctrl and Shift. Z, Shift-F2 there, is left
+// to Shift-Tab (back tab), which forms need and a PC has.
+bool ScoKey(char final, std::uint8_t mods, std::deque<InputItem>& out) {
+  static constexpr std::string_view kFinals[] = {"MNOPQRSTUVWX", "YZabcdefghij", "klmnopqrstuv",
+                                                 "wxyz@[\\]^_`{"};
+  static constexpr std::uint8_t kHeld[] = {0, kShiftFlag, kCtrlFlag, kCtrlFlag | kShiftFlag};
+  if (final == 'Z') return false;
+  for (std::size_t row = 0; row < 4; ++row) {
+    const std::size_t at = kFinals[row].find(final);
+    if (at == std::string_view::npos) continue;
+    EmitNamed(out, static_cast<Named>(static_cast<int>(Named::F1) + static_cast<int>(at)),
+              static_cast<std::uint8_t>(mods | kHeld[row]));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace pc

@@ -293,7 +293,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, bool f
                                                        std::size_t& used,
                                                        std::uint8_t extra_mods,
                                                        std::deque<InputItem>& out) {
-  if (start < view_.size() && view_[start] == '[') {
+  if (start < view_.size() && view_[start] == '[' && !sco_keys_) {
     if (start + 1 >= view_.size()) return Step::NeedMore;
     used = start + 2;
     LinuxConsoleFunctionKey(view_[start + 1], extra_mods, out);
@@ -309,6 +309,9 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, bool f
       return Step::Consumed;
     case Lexed::Complete: break;
   }
+  if (sco_keys_ && c.prefix == 0 && c.intermediate == 0 && c.final_at == start &&
+      ScoKey(c.final, extra_mods, out))
+    return Step::Consumed;
   // ESC [ M with nothing between: an X10 report, its three bytes after the final,
   // while the terminal was asked for reports and the bytes look like one (each
   // 20h or more). Otherwise it is a key (SCO's F1), and what follows is keys.

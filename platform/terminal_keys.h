@@ -84,6 +84,11 @@ class TerminalKeyDecoder {
   // (ESC [ 23 ~, 24 ~), as rxvt, PuTTY and the linux console do (their terminfo
   // kf13 is ESC [ 25 ~); otherwise those are xterm's F11 and F12.
   void SetShiftedF1F2AsF11F12(bool on) { vt220_f11_f12_ = on; }
+  // The terminal sends SCO's function keys (its terminfo kf1 is ESC [ M): CSI and
+  // one final, F1-F12 for each shift state (ESC [ Z stays Shift-Tab, which forms
+  // need). ESC [ M is then never a mouse report; such a terminal reports the
+  // mouse in the SGR form.
+  void SetScoFunctionKeys(bool on) { sco_keys_ = on; }
 
   // Answers of the terminal to the host's start-up queries, taken once.
   bool TakeKittyReply() { return std::exchange(kitty_reply_, false); }
@@ -151,6 +156,7 @@ class TerminalKeyDecoder {
   std::string dcs_text_;
   bool mouse_reporting_ = false;
   bool vt220_f11_f12_ = false;
+  bool sco_keys_ = false;
   bool unambiguous_ = false;
   TerminalCharset charset_ = TerminalCharset::Utf8;
   bool kitty_reply_ = false;

@@ -365,6 +365,33 @@ TEST(TerminalKeys, Vt220NumberingMakesF11AndF12ShiftF1AndF2) {
   }
 }
 
+// A terminal with SCO's function keys: CSI and one final for each key and shift
+// state. Its ESC [ M is F1 even while the mouse reports; the other keys stay.
+TEST(TerminalKeys, ScoFunctionKeys) {
+  const std::pair<std::string, std::vector<std::uint32_t>> rows[] = {
+      {"\x1b[M", {pc::F1}},           {"\x1b[M +#", {pc::F1, pc::Space, 0x0D2B, 0x0423}},
+      {"\x1b[N", {pc::F2}},           {"\x1b[P", {pc::F4}},
+      {"\x1b[V", {pc::F10}},          {"\x1b[W", {0x8500}},
+      {"\x1b[X", {0x8600}},           {"\x1b[Y", {pc::ShiftFKey(1)}},
+      {"\x1b[Z", {pc::ShiftTab}},     {"\x1b[a", {pc::ShiftFKey(3)}},
+      {"\x1b[j", {0x8800}},           {"\x1b[k", {pc::CtrlFKey(1)}},
+      {"\x1b[v", {0x8A00}},           {"\x1b[w", {pc::CtrlFKey(1)}},
+      {"\x1b[[", {pc::CtrlFKey(6)}},  {"\x1b[\\", {pc::CtrlFKey(7)}},
+      {"\x1b[{", {0x8A00}},           {"\x1b\x1b[N", {pc::AltFKey(2)}},
+      {"\x1b[A\x1b[H\x1b[3~\x1b[1;5C", {pc::Up, pc::Home, pc::Del, pc::CtrlRight}},
+      {"\x1b[12;40R\x1b[<0;5;6M", {kMouseItem}},
+  };
+  for (const auto& [bytes, keys] : rows) {
+    pc::TerminalKeyDecoder d;
+    d.SetScoFunctionKeys(true);
+    d.SetMouseReporting(true);
+    std::deque<pc::InputItem> out;
+    d.Feed(bytes, 0, out);
+    d.Expire(1000000, out);
+    EXPECT_EQ(Items(out), keys) << bytes.substr(1);
+  }
+}
+
 TEST(TerminalKeys, ModifiersReachTheShiftFlags) {
   pc::TerminalKeyDecoder d;
   std::deque<pc::InputItem> out;
