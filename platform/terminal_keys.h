@@ -74,7 +74,8 @@ class TerminalKeyDecoder {
   // encoded, so ESC followed by a character is the Esc key and that character.
   void SetUnambiguous(bool on) { unambiguous_ = on; }
   // The charset typed text arrives in. Latin-1 and Latin-9 send a character as one
-  // byte from A0h up (80h-9Fh are their control codes and are dropped); every other
+  // byte from A0h up (80h-9Fh are their control codes: the 8-bit CSI, SS3 and
+  // string introducers are read as such, the others dropped); every other
   // charset is read as UTF-8, which a seven-bit terminal never goes beyond ASCII of.
   void SetCharset(TerminalCharset charset) { charset_ = charset; }
   // Whether the terminal has been asked for mouse reports: only then is ESC [ M
@@ -109,8 +110,6 @@ class TerminalKeyDecoder {
                  std::deque<InputItem>& out);
   Step DecodeSs3(std::size_t start, std::size_t& used, std::uint8_t extra_mods,
                  std::deque<InputItem>& out);
-  // The handlers that change what the decoder holds; the key protocols' handlers
-  // hold nothing (terminal_keys_internal.h).
   // A C1 control at the front of view_ (8-bit, or its UTF-8 form), n bytes long.
   Step DecodeC1(char32_t c1, std::size_t n, bool forced, std::size_t& used,
                 std::deque<InputItem>& out);
@@ -121,6 +120,8 @@ class TerminalKeyDecoder {
   // A whole DCS string's text (between ESC P and its terminator): where the
   // terminal's answers that come as DCS strings are read.
   void OnDeviceControlString(std::string_view payload);
+  // The handlers that change what the decoder holds; the key protocols' handlers
+  // hold nothing (terminal_keys_internal.h).
   void PasteMarker(int number);
   void TerminalReply(const ControlSequence& c);
   Step DecodePaste(bool forced, std::size_t& used, std::deque<InputItem>& out);
