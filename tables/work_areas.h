@@ -61,8 +61,9 @@ bool NoDatabaseInUse(std::string_view routine);
 bool FileInUse(std::string_view file_name, std::string_view routine);
 // A field's slot in the record buffer: C width+1, D width+3, N/F 6 with decimals
 // and 4 without, M 4, L 1.
-// Inline: the record transfers ask it for every field of every record.
-inline std::size_t SlotSize(const FieldDef& f) {
+// Inline: the record transfers ask it for every field of every record; constant,
+// so that a record layout can be checked when the program compiles (table_def.h).
+constexpr std::size_t SlotSize(const FieldDef& f) {
   switch (f.type) {
     case 'C': return f.width + 1u;
     case 'D': return f.width + 3u;

@@ -1,0 +1,120 @@
+// Record navigation and the deletion mark. The moves read through GetDbfRecord
+// and RecordToBuffer, the marks write the raw record as it was read, so a mark
+// never saves what the program changed in the buffer meanwhile.
+#include "tables/navigation.h"
+
+#include <string>
+
+#include "errors/error_numbers.h"
+#include "errors/errors.h"
+#include "tables/records.h"
+#include "tables/work_areas.h"
+
+namespace rezor {
+namespace {
+
+WorkArea* AreaFor(std::string_view routine) {
+  if (NoDatabaseInUse(routine)) return nullptr;
+  WorkArea* area = CurrentWorkArea();
+  return area->record_buffer ? area : nullptr;
+}
+
+// Reads record n into the buffer; false when the read failed (reported).
+bool Read(WorkArea& area, std::int32_t n) {
+  GetDbfRecord(area.table, n);
+  if (ErrorNumber != 0) return false;
+  RecordToBuffer(area);
+  return true;
+}
+
+void PastTheEnd(WorkArea& area) {
+  DbfControl& t = area.table;
+  t.record_number = t.record_count + 1;
+  t.at_end = true;
+  t.at_start = false;
+  ClearRecord();
+}
+
+void Mark(std::string_view routine, char mark) {
+  WorkArea* area = AreaFor(routine);
+  if (!area) return;
+  ErrorNumber = 0;
+  DbfControl& t = area->table;
+  const std::string upper = routine == "Delete" ? "DELETE" : "RECALL";
+  if (t.record_number <= 0 || t.record_number > t.record_count) {
+    RaiseError(kRequestBeyondRange, "Database \"" + t.name.str() + "\" is " +
+                                        (t.record_number <= 0 ? "empty." : "at EOF.") + " [" +
+                                        upper + "]");
+    return;
+  }
+  t.raw_record[kDeletionFlagAt] = static_cast<std::uint8_t>(mark);
+  PutDbfRecord(t, t.record_number);
+  if (ErrorNumber == 0) area->record_buffer[0] = mark == kDeletedRecord ? 1 : 0;
+}
+
+}  // namespace
+
+void GoBottom() {
+  WorkArea* area = AreaFor("GoBottom");
+  if (!area) return;
+  ErrorNumber = 0;
+  if (area->table.record_count <= 0) return;
+  Read(*area, area->table.record_count);
+}
+
+void GoTo(std::int32_t n) {
+  WorkArea* area = AreaFor("GoTo");
+  if (!area) return;
+  ErrorNumber = 0;
+  Read(*area, n);
+}
+
+void Skip(std::int32_t n) {
+  WorkArea* area = AreaFor("Skip");
+  if (!area) return;
+  ErrorNumber = 0;
+  DbfControl& t = area->table;
+  if (t.record_count <= 0) {
+    t.at_start = t.at_end = true;
+    return;
+  }
+  // From the end a move back starts at RecCount() + 1; from no record at all
+  // (a table emptied of its current record cannot happen) at record 1.
+  const std::int64_t from = t.record_number <= 0 ? 1 : t.record_number;
+  const std::int64_t to = from + n;
+  if (to > t.record_count) {
+    PastTheEnd(*area);
+  } else if (to < 1) {
+    if (Read(*area, 1)) t.at_start = true;
+  } else {
+    Read(*area, static_cast<std::int32_t>(to));
+  }
+}
+
+bool Eof() {
+  if (NoDatabaseInUse("Eof")) return false;
+  return CurrentWorkArea()->table.at_end;
+}
+
+bool Bof() {
+  if (NoDatabaseInUse("Bof")) return false;
+  return CurrentWorkArea()->table.at_start;
+}
+
+bool Deleted() {
+  if (NoDatabaseInUse("Deleted")) return false;
+  const DbfControl& t = CurrentWorkArea()->table;
+  if (t.record_number <= 0 || t.record_number > t.record_count || !t.raw_record) return false;
+  return t.raw_record[kDeletionFlagAt] == static_cast<std::uint8_t>(kDeletedRecord);
+}
+
+void Delete() { Mark("Delete", kDeletedRecord); }
+void Recall() { Mark("Recall", kLiveRecord); }
+
+void Commit() {
+  WorkArea* area = AreaFor("Commit");
+  if (!area) return;
+  CommitDbf(area->table);
+}
+
+}  // namespace rezor
