@@ -13,10 +13,24 @@
 namespace rezor {
 namespace {
 
+// The current area, or nullptr after error 215. The area is looked up first and
+// the error path taken only without one: the moves ask once per record.
 WorkArea* AreaFor(std::string_view routine) {
-  if (NoDatabaseInUse(routine)) return nullptr;
   WorkArea* area = CurrentWorkArea();
+  if (!area) {
+    NoDatabaseInUse(routine);
+    return nullptr;
+  }
   return area->record_buffer ? area : nullptr;
+}
+
+const DbfControl* TableFor(std::string_view routine) {
+  const WorkArea* area = CurrentWorkArea();
+  if (!area) {
+    NoDatabaseInUse(routine);
+    return nullptr;
+  }
+  return &area->table;
 }
 
 // Reads record n into the buffer; false when the read failed (reported).
@@ -91,21 +105,10 @@ void Skip(std::int32_t n) {
   }
 }
 
-bool Eof() {
-  if (NoDatabaseInUse("Eof")) return false;
-  return CurrentWorkArea()->table.at_end;
-}
-
-bool Bof() {
-  if (NoDatabaseInUse("Bof")) return false;
-  return CurrentWorkArea()->table.at_start;
-}
-
 bool Deleted() {
-  if (NoDatabaseInUse("Deleted")) return false;
-  const DbfControl& t = CurrentWorkArea()->table;
-  if (t.record_number <= 0 || t.record_number > t.record_count || !t.raw_record) return false;
-  return t.raw_record[kDeletionFlagAt] == static_cast<std::uint8_t>(kDeletedRecord);
+  const DbfControl* t = TableFor("Deleted");
+  if (!t || t->record_number <= 0 || t->record_number > t->record_count || !t->raw_record) return false;
+  return t->raw_record[kDeletionFlagAt] == static_cast<std::uint8_t>(kDeletedRecord);
 }
 
 void Delete() { Mark("Delete", kDeletedRecord); }

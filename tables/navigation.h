@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "tables/work_areas.h"
+
 namespace rezor {
 
 void GoBottom();
@@ -18,8 +20,17 @@ void GoBottom();
 void GoTo(std::int32_t n);
 // Moves n records (negative: back).
 void Skip(std::int32_t n = 1);
-bool Eof();
-bool Bof();
+// Inline: a walk over the table asks one of them per record.
+inline bool Eof() {
+  if (const WorkArea* area = CurrentWorkArea()) return area->table.at_end;
+  NoDatabaseInUse("Eof");
+  return false;
+}
+inline bool Bof() {
+  if (const WorkArea* area = CurrentWorkArea()) return area->table.at_start;
+  NoDatabaseInUse("Bof");
+  return false;
+}
 // Whether the current record carries the deletion mark (false at the end).
 bool Deleted();
 // Set and clear the current record's deletion mark in the file (and the buffer's

@@ -48,7 +48,12 @@ extern std::array<WorkArea*, kWorkAreaCount + 1> WorkAreas;
 extern std::int8_t CurrentArea;
 
 // The current area's block; nullptr when it is empty (or CurrentArea names no slot).
-WorkArea* CurrentWorkArea();
+// Inline: every record operation asks it, the moves once per record.
+inline WorkArea* CurrentWorkArea() {
+  return CurrentArea >= 1 && CurrentArea <= kWorkAreaCount
+             ? WorkAreas[static_cast<std::size_t>(CurrentArea)]
+             : nullptr;
+}
 
 // name: the file name, optionally followed by " ALIAS " and a word. buffer may be
 // absent (nullptr) with size 0: the area then gets a buffer of its own.
