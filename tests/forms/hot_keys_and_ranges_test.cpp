@@ -59,6 +59,7 @@ TEST_F(CreditForm, AHotKeyThatEndsTheReadLeavesThroughTheRangeAndValid) {
     ASSERT_EQ(Read(c.keys), -1);
     EXPECT_DOUBLE_EQ(credit.ToDouble(), c.stored);
     EXPECT_EQ(rezor::SGExitCode, c.ended_by_hot_key ? -1 : 2);
+    EXPECT_EQ(rezor::ExitKey, c.ended_by_hot_key ? pc::F2 >> 8 : 27);
     EXPECT_GE(valid_runs, 1);
   }
 }
