@@ -427,10 +427,11 @@ BENCHMARK(BM_Shapelib_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapelib_Read)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Read)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Right after the reads it is compared with, on the file in the same state.
+BENCHMARK(BM_Quintaro_Skip)->ArgName("back")->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapelib_Rewrite)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Rewrite)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_ReplaceOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Quintaro_Skip)->ArgName("back")->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_GoTo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapelib_Delete)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Delete)->Iterations(1)->Unit(benchmark::kMillisecond);

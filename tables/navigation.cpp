@@ -1,8 +1,10 @@
 // Record navigation and the deletion mark. The moves read through GetDbfRecord
-// and RecordToBuffer, the marks write the raw record as it was read, so a mark
-// never saves what the program changed in the buffer meanwhile.
+// and RecordToBuffer; a mark writes the record's flag byte alone, so it never
+// saves what the program changed in the buffer meanwhile (nor anything a failed
+// write left in the raw record).
 #include "tables/navigation.h"
 
+#include <algorithm>
 #include <string>
 
 #include "errors/error_numbers.h"
@@ -49,21 +51,20 @@ void PastTheEnd(WorkArea& area) {
   ClearRecord();
 }
 
-void Mark(std::string_view routine, char mark) {
+// routine: the name for error 215; tag: the name in error 212's text.
+void Mark(std::string_view routine, std::string_view tag, bool deleted) {
   WorkArea* area = AreaFor(routine);
   if (!area) return;
   ErrorNumber = 0;
   DbfControl& t = area->table;
-  const std::string upper = routine == "Delete" ? "DELETE" : "RECALL";
   if (t.record_number <= 0 || t.record_number > t.record_count) {
     RaiseError(kRequestBeyondRange, "Database \"" + t.name.str() + "\" is " +
                                         (t.record_number <= 0 ? "empty." : "at EOF.") + " [" +
-                                        upper + "]");
+                                        std::string(tag) + "]");
     return;
   }
-  t.raw_record[kDeletionFlagAt] = static_cast<std::uint8_t>(mark);
-  PutDbfRecord(t, t.record_number);
-  if (ErrorNumber == 0) area->record_buffer[0] = mark == kDeletedRecord ? 1 : 0;
+  PutDbfDeletionFlag(t, t.record_number, deleted);
+  if (ErrorNumber == 0) area->record_buffer[0] = deleted ? 1 : 0;
 }
 
 }  // namespace
@@ -92,9 +93,8 @@ void Skip(std::int32_t n) {
     t.at_start = t.at_end = true;
     return;
   }
-  // From the end a move back starts at RecCount() + 1; from no record at all
-  // (a table emptied of its current record cannot happen) at record 1.
-  const std::int64_t from = t.record_number <= 0 ? 1 : t.record_number;
+  // From the end a move back starts at RecCount() + 1.
+  const std::int64_t from = std::max<std::int64_t>(t.record_number, 1);
   const std::int64_t to = from + n;
   if (to > t.record_count) {
     PastTheEnd(*area);
@@ -111,8 +111,8 @@ bool Deleted() {
   return t->raw_record[kDeletionFlagAt] == static_cast<std::uint8_t>(kDeletedRecord);
 }
 
-void Delete() { Mark("Delete", kDeletedRecord); }
-void Recall() { Mark("Recall", kLiveRecord); }
+void Delete() { Mark("Delete", "DELETE", true); }
+void Recall() { Mark("Recall", "RECALL", false); }
 
 void Commit() {
   WorkArea* area = AreaFor("Commit");

@@ -13,6 +13,7 @@
 
 #include "errors/error_numbers.h"
 #include "errors/errors.h"
+#include "platform/faults.h"
 #include "tables/records.h"
 #include "tables/work_areas.h"
 #include "tests/tables/dos_count.h"
@@ -130,6 +131,34 @@ TEST_F(Navigation, MarksWrittenHereAreTheMarksShapelibReads) {
   const bool kMarks[] = {true, false, false, true, false};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(DBFIsRecordDeleted(h, i) != 0, kMarks[i]) << i + 1;
   EXPECT_STREQ(DBFReadStringAttribute(h, 0, 0), "one");
+  DBFClose(h);
+}
+
+// A mark writes the flag byte alone: after an append that the disk refused, the
+// raw record holds the refused values, and the mark must not write them over the
+// current record.
+TEST_F(Navigation, AMarkAfterAFailedWriteTouchesOnlyTheFlag) {
+  KeepGoingOnError();
+  WriteFiveThere();
+  rezor::USE("T", &row_, sizeof row_);
+  rezor::GoTo(3);
+  row_.name = "intruder";
+  pc::faults::ArmShortWrite(2);  // the disk is full
+  rezor::Append();
+  EXPECT_EQ(rezor::ErrorNumber, 101);
+  pc::faults::DisarmAll();
+  EXPECT_EQ(rezor::RecNo(), 3);
+  rezor::Delete();
+  ASSERT_EQ(rezor::ErrorNumber, 0);
+  EXPECT_TRUE(rezor::Deleted());
+  rezor::USE("", nullptr, 0);
+
+  DBFHandle h = There();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(DBFGetRecordCount(h), 5);
+  EXPECT_TRUE(DBFIsRecordDeleted(h, 2));
+  EXPECT_STREQ(DBFReadStringAttribute(h, 2, 0), "three");
+  EXPECT_EQ(DBFReadIntegerAttribute(h, 2, 1), 3);
   DBFClose(h);
 }
 
