@@ -164,6 +164,19 @@ TerminalHost::TerminalHost() {
 
   OpenSignalWakePipe();
 
+  // Where the view's origin is reported, for a harness that reads the screen
+  // through a terminal of its own (never 0-2, which are the terminal itself).
+  if (const char* fd = std::getenv("QUINTARO_VIEW_FD"); fd && *fd) {
+    char* end = nullptr;
+    long n = std::strtol(fd, &end, 10);
+    if (*end == 0 && n > 2 && n < 1024 && ::fcntl(static_cast<int>(n), F_GETFD) >= 0) {
+      view_fd_ = static_cast<int>(n);
+      // A reader that stops reading never blocks the program; its reports are lost.
+      ::fcntl(view_fd_, F_SETFL, ::fcntl(view_fd_, F_GETFL) | O_NONBLOCK);
+      ::fcntl(view_fd_, F_SETFD, FD_CLOEXEC);
+    }
+  }
+
   ::tcgetattr(STDIN_FILENO, &g.saved);
   g.raw = g.saved;
   g.raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
@@ -325,15 +338,7 @@ void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
       if (mouse_motion_) out_ += "\x1b[?1003h";
     }
   }
-  if (TakeResizeSignal()) {
-    Resized();
-    if (have_frame_) {
-      frame_.cells = frame_cells_.data();
-      renderer_.Render(frame_, out_);
-      decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), frame_.rows);
-      Flush();
-    }
-  }
+  if (TakeResizeSignal()) ResizedAndRedrawn();
   if (TakeInterruptSignal()) {
     InputItem item;
     item.kind = InputItem::Kind::Break;
@@ -342,7 +347,32 @@ void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
   if (!ending_ && TakeEndSignal()) Terminate();
 }
 
+void TerminalHost::ResizedAndRedrawn() {
+  Resized();
+  if (have_frame_) {
+    frame_.cells = frame_cells_.data();
+    renderer_.Render(frame_, out_);
+    ViewShown(frame_.rows);
+    Flush();
+  }
+}
+
+void TerminalHost::ViewShown(int rows) {
+  decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), rows);
+  const TerminalView& v = renderer_.view();
+  if (view_fd_ < 0 || (view_reported_ && v == reported_view_)) return;
+  reported_view_ = v;
+  view_reported_ = true;
+  char line[64];
+  int n = std::snprintf(line, sizeof line, "view %d %d %d\n", v.shown ? 1 : 0, renderer_.origin_col(),
+                        renderer_.origin_row());
+  if (n > 0) WriteRaw(view_fd_, line, static_cast<std::size_t>(n));
+}
+
 void TerminalHost::ReadInput(std::deque<InputItem>& out) {
+  // A resize noted meanwhile is applied first: the bytes read now were typed on
+  // the new view, so a click maps through its origin.
+  if (TakeResizeSignal()) ResizedAndRedrawn();
   char buf[4096];
   ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -373,10 +403,7 @@ void TerminalHost::ReadInput(std::deque<InputItem>& out) {
   Flush();
 }
 
-bool TerminalHost::ScreenHidden() const {
-  const int rows = have_frame_ ? frame_.rows : 25;
-  return renderer_.terminal_cols() < 80 || renderer_.terminal_rows() < rows;
-}
+bool TerminalHost::ScreenHidden() const { return renderer_.too_small(); }
 
 void TerminalHost::DiscardWhileHidden(std::deque<InputItem>& out, std::size_t from) const {
   if (!ScreenHidden()) return;
@@ -444,7 +471,7 @@ bool TerminalHost::WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>
 void TerminalHost::Present(const Frame& frame) {
   if (TakeResizeSignal()) Resized();
   renderer_.Render(frame, out_);
-  decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), frame.rows);
+  ViewShown(frame.rows);
   Flush();
   if (frame.cells) {
     std::size_t bytes = static_cast<std::size_t>(frame.rows) * 160;

@@ -265,7 +265,7 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   r.SetTerminalSize(60, 20);
   std::string out;
   r.Render(s.frame, out);
-  EXPECT_NE(out.find("QUINTARO needs an 80x25 terminal; this one is 60x20."), std::string::npos);
+  EXPECT_NE(out.find("QUINTARO needs an 80x24 terminal; this one is 60x20."), std::string::npos);
   EXPECT_TRUE(r.too_small());
   // The notice's two lines, as the small terminal shows them, with nothing else.
   TerminalModel small(60, 20);
@@ -278,7 +278,7 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   s.Set(1, 0, 'B', 0x07);
   r.Render(s.frame, again);
   EXPECT_EQ(again, "");  // the program goes on; nothing more is drawn
-  EXPECT_EQ(pc::SmallTerminalNotice(20, 10, 25), "QUINTARO needs an 80");  // cut to the width
+  EXPECT_EQ(pc::SmallTerminalNotice(20, 10, 80, 24), "QUINTARO needs an 80");  // cut to the width
   EXPECT_EQ(pc::SmallTerminalHint(60), "Keys are ignored; Ctrl-\\ ends the program.");
   EXPECT_EQ(pc::SmallTerminalHint(20), "Keys are ignored; Ct");
 
@@ -487,7 +487,7 @@ TEST(TerminalRender, SmallTerminalNoticeAfterLineDrawingIsText) {
   r.Render(s.frame, out);
   model.Feed(out);  // the terminal shrank; its G0 stays what it was
   ASSERT_TRUE(model.faults().empty()) << model.faults().front();
-  const std::string notice = "QUINTARO needs an 80x25 terminal; this one is 60x20.";
+  const std::string notice = "QUINTARO needs an 80x24 terminal; this one is 60x20.";
   std::string shown;
   for (int c = 0; c < static_cast<int>(notice.size()); ++c) shown += model.At(c, 0).glyph;
   EXPECT_EQ(shown, notice);
@@ -521,7 +521,8 @@ TEST(TerminalRender, KeptTextInEachCharset) {
 // The output for a UTF-8 locale is byte for byte what it was before terminals of
 // other charsets were handled: a fixed run of frames (every code, boxes, random
 // edits, resizes, a small terminal, monochrome) has the length and FNV-1a hash the
-// renderer produced then.
+// renderer produced then (the notice now says 80x24, what a screen without an open
+// window needs).
 TEST(TerminalRender, Utf8OutputUnchanged) {
   std::vector<std::uint8_t> cells(80 * 25 * 2);
   pc::Frame frame;
@@ -566,7 +567,7 @@ TEST(TerminalRender, Utf8OutputUnchanged) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (unsigned char b : out) hash = (hash ^ b) * 0x100000001b3ull;
   EXPECT_EQ(out.size(), 173862u);
-  EXPECT_EQ(hash, 0x2a96b657db53c623ull);
+  EXPECT_EQ(hash, 0x4c32ba2be6d8309cull);
   EXPECT_EQ(out.find("\x1b("), std::string::npos);
 }
 
