@@ -163,19 +163,7 @@ TerminalHost::TerminalHost() {
   decoder_.SetEscQuiet(TerminalKeyDecoder::EscQuietFrom(std::getenv("ESCDELAY")));
 
   OpenSignalWakePipe();
-
-  // Where the view's origin is reported, for a harness that reads the screen
-  // through a terminal of its own (never 0-2, which are the terminal itself).
-  if (const char* fd = std::getenv("QUINTARO_VIEW_FD"); fd && *fd) {
-    char* end = nullptr;
-    long n = std::strtol(fd, &end, 10);
-    if (*end == 0 && n > 2 && n < 1024 && ::fcntl(static_cast<int>(n), F_GETFD) >= 0) {
-      view_fd_ = static_cast<int>(n);
-      // A reader that stops reading never blocks the program; its reports are lost.
-      ::fcntl(view_fd_, F_SETFL, ::fcntl(view_fd_, F_GETFL) | O_NONBLOCK);
-      ::fcntl(view_fd_, F_SETFD, FD_CLOEXEC);
-    }
-  }
+  view_fd_ = ViewReportDescriptor();
 
   ::tcgetattr(STDIN_FILENO, &g.saved);
   g.raw = g.saved;
@@ -363,10 +351,7 @@ void TerminalHost::ViewShown(int rows) {
   if (view_fd_ < 0 || (view_reported_ && v == reported_view_)) return;
   reported_view_ = v;
   view_reported_ = true;
-  char line[64];
-  int n = std::snprintf(line, sizeof line, "view %d %d %d\n", v.shown ? 1 : 0, renderer_.origin_col(),
-                        renderer_.origin_row());
-  if (n > 0) WriteRaw(view_fd_, line, static_cast<std::size_t>(n));
+  ReportView(view_fd_, v);
 }
 
 void TerminalHost::ReadInput(std::deque<InputItem>& out) {

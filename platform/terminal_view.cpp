@@ -1,7 +1,12 @@
-// The view rule of terminal_view.h, one axis at a time.
+// The view rule of terminal_view.h, one axis at a time; and its report.
 #include "platform/terminal_view.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace pc {
 namespace {
@@ -118,6 +123,30 @@ TerminalView ChooseView(const ViewRequest& q, const TerminalView& previous) {
     v.first_col = v.first_row = 0;
   }
   return v;
+}
+
+int ViewReportDescriptor() {
+  const char* text = std::getenv("QUINTARO_VIEW_FD");
+  if (!text || !*text) return -1;
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  // Never 0-2: those are the terminal itself.
+  if (*end != 0 || n <= 2 || n >= 1024) return -1;
+  const int fd = static_cast<int>(n);
+  if (::fcntl(fd, F_GETFD) < 0) return -1;
+  // A reader that stops reading never blocks the program.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+void ReportView(int fd, const TerminalView& v) {
+  char line[64];
+  const int n = std::snprintf(line, sizeof line, "view %d %d %d\n", v.shown ? 1 : 0, v.origin_col,
+                              v.origin_row);
+  if (n > 0 && ::write(fd, line, static_cast<std::size_t>(n)) < 0) {
+    // Lost: a reader that does not read learns of the next change only.
+  }
 }
 
 }  // namespace pc

@@ -45,4 +45,10 @@ struct ViewRequest {
 // previous: the view of the last frame, which a Follow rule keeps while it can.
 TerminalView ChooseView(const ViewRequest& request, const TerminalView& previous);
 
+// For a harness that reads the screen through a terminal of its own: the
+// descriptor QUINTARO_VIEW_FD names (open, above 2; made non-blocking), or -1.
+int ViewReportDescriptor();
+// Writes "view <shown> <origin col> <origin row>\n" to it; a full pipe loses it.
+void ReportView(int fd, const TerminalView& view);
+
 }  // namespace pc
