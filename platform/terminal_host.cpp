@@ -348,7 +348,7 @@ void TerminalHost::ResizedAndRedrawn() {
 void TerminalHost::ViewShown(int rows) {
   decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), rows);
   const TerminalView& v = renderer_.view();
-  if (view_fd_ < 0 || (view_reported_ && v == reported_view_)) return;
+  if (view_fd_ < 0 || (view_reported_ && v.SamePlace(reported_view_))) return;
   reported_view_ = v;
   view_reported_ = true;
   ReportView(view_fd_, v);

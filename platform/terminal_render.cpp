@@ -324,7 +324,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     return;
   }
   // A view that moved is drawn anew (the cells it brings in were never sent).
-  if (notice_shown_ || shown_rows_ != rows || shown_mono_ != frame.monochrome || !(view == view_))
+  if (notice_shown_ || shown_rows_ != rows || shown_mono_ != frame.monochrome || !view.SamePlace(view_))
     Invalidate();
   view_ = view;
   origin_col_ = view.origin_col;

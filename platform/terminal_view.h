@@ -28,6 +28,11 @@ struct TerminalView {
   // The terminal size that would show what matters (for the notice).
   int need_cols = 80, need_rows = 25;
   bool operator==(const TerminalView&) const = default;
+  // The same cells at the same place (what the notice asks for aside).
+  bool SamePlace(const TerminalView& o) const {
+    return shown == o.shown && origin_col == o.origin_col && origin_row == o.origin_row &&
+           first_col == o.first_col && first_row == o.first_row && cols == o.cols && rows == o.rows;
+  }
   bool Holds(int col, int row) const {
     return col >= first_col && col < first_col + cols && row >= first_row && row < first_row + rows;
   }

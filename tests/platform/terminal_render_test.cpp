@@ -310,6 +310,26 @@ TEST(TerminalRender, SmallerTerminalsShowTheView) {
   }
 }
 
+// A box that opens where the view need not move costs its cells only: the view
+// is not drawn anew because the hints changed.
+TEST(TerminalRender, AnOpenedBoxThatMovesNoViewRedrawsNothingElse) {
+  const struct {
+    int cols, rows;
+  } sizes[] = {{80, 25}, {100, 30}, {80, 24}};
+  for (const auto& size : sizes) {
+    Screen s;
+    s.frame.cursor_shape = 0x2020;
+    s.frame.hints.short_row = pc::ShortTerminalRow::First;
+    Shown shown(size.cols, size.rows);
+    shown.Show(s.frame);
+    s.frame.hints.active_box = {23, 16, 58, 23};  // the exit question, rows 17-24
+    EXPECT_EQ(shown.Show(s.frame), "") << size.cols << "x" << size.rows;
+    s.Set(30, 18, 'Q', 0x07);
+    EXPECT_EQ(shown.Show(s.frame).find("\x1b[2J"), std::string::npos) << size.cols << "x" << size.rows;
+    shown.ExpectShows(s.frame);
+  }
+}
+
 // With the PC cursor hidden, the terminal's cursor rests on the focus point (the
 // selected button) after each frame, not where the last write ended; a visible
 // PC cursor wins; a focus point outside the view is not looked for.
