@@ -3,6 +3,7 @@
 // after the program was killed, PgUp and PgDn between cards, Esc's question.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -4,6 +4,7 @@
 #include "examples/cards.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
