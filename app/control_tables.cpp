@@ -22,6 +22,7 @@ int FieldCount = 0;
 namespace {
 rezor::DbfControl g_control;  // working storage for CreateDbf
 std::string g_temp;           // the name the table being made is built under
+bool g_version_read = false;  // VersionRecord holds the table's (read, or made here)
 constexpr unsigned kPauseMs = 600;
 constexpr unsigned kLockPollMs = 50;
 
@@ -166,14 +167,14 @@ bool ChooseTempName(const TempNames& names) {
 // stands for a table without its record. Failures are collected with halting
 // held back and reported as one halt naming the final table, after the
 // half-built one is closed (so that the end of the program does not report it
-// again) and deleted. True when this run made the table, false when another run
-// made it while this one waited, or after a halt.
-bool BuildTable(std::string_view final_name, const TempNames& temps, void (*create)(),
+// again) and deleted. A table another run made while this one waited is left
+// as it is.
+void BuildTable(std::string_view final_name, const TempNames& temps, void (*create)(),
                 void (*fill)()) {
   ControlDirLock lock;
-  if (!lock.Take(final_name)) return false;
-  if (FileExists(final_name) || rezor::ErrorNumber != 0) return false;
-  if (!ChooseTempName(temps)) return false;
+  if (!lock.Take(final_name)) return;
+  if (FileExists(final_name) || rezor::ErrorNumber != 0) return;
+  if (!ChooseTempName(temps)) return;
   const std::string temp = g_temp;
   const bool halt = rezor::HaltOnError;
   rezor::HaltOnError = false;
@@ -196,10 +197,9 @@ bool BuildTable(std::string_view final_name, const TempNames& temps, void (*crea
     pc::DosDelete(temp);
     rezor::HaltOnError = halt;
     rezor::RaiseError(number, text);
-    return false;
+    return;
   }
   rezor::HaltOnError = halt;
-  return true;
 }
 
 void FillVersionTable() {
@@ -208,6 +208,7 @@ void FillVersionTable() {
   VersionRecord.NUM = 1.0;
   rezor::Append();
   if (rezor::ErrorNumber != 0) return;
+  g_version_read = true;
   rezor::USE("", &VersionRecord, sizeof VersionRecord);
 }
 
@@ -233,17 +234,14 @@ void LoadVersion() {
   if (!FileExists(kVersionTable)) return;
   rezor::USE(kVersionTable, &VersionRecord, sizeof VersionRecord);
   rezor::USE("", &VersionRecord, sizeof VersionRecord);
+  g_version_read = true;
 }
 
 void EnsureControlTables() {
   rezor::ErrorNumber = 0;
   if (!FileExists(kVersionTable) && rezor::ErrorNumber == 0) {
     Announce("Creating _VER.DBF...");
-    const bool made = BuildTable(kVersionTable, kVersionTemps, CreateVersionTable, FillVersionTable);
-    if (rezor::ErrorNumber != 0) return;
-    // Made by another run while this one waited: its version, as a start that
-    // found the table would have read it.
-    if (!made) LoadVersion();
+    BuildTable(kVersionTable, kVersionTemps, CreateVersionTable, FillVersionTable);
     if (rezor::ErrorNumber != 0) return;
     pc::Delay(kPauseMs);
   }
@@ -254,10 +252,15 @@ void EnsureControlTables() {
     if (rezor::ErrorNumber != 0) return;
     pc::Delay(kPauseMs);
   }
+  // Another run started at the same time made the version table after this one
+  // looked for it and before it would have made it: its version, as a start that
+  // found the table would have read it.
+  if (!g_version_read) LoadVersion();
 }
 
 void ControlTablesReset() {
   g_temp.clear();
+  g_version_read = false;
   VersionRecord = VersionRecordType{};
   SettingsRecord = SettingsRecordType{};
   ClearFieldList();
