@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/pty_session.h"
@@ -192,6 +194,58 @@ TEST_P(FirstRunsAtOnce, EndWithOneWholeTableOfEachKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trials, FirstRunsAtOnce, ::testing::Range(0, 8));
+
+// ---- the start directory swapped for a link ------------------------------------------
+
+// Whoever may write to the parent of the program's directory renames it and puts
+// a link to a directory of their choice under its name, over and over, while the
+// program starts in it (released from a FIFO, as above, so the swapping has
+// begun before the program's first step). The program works in the directory it
+// was started in, whatever its name is meanwhile: it shows the path stored
+// there, and nothing is made in the other directory. Taken by its path, it went
+// where the link pointed, or found no directory, in about half the trials.
+TEST(FirstRunE2E, TheStartDirectorySwappedForALinkIsNotFollowed) {
+  for (int trial = 0; trial < 10; ++trial) {
+    SCOPED_TRACE(trial);
+    testing_support::TempDir parent("quintaro-swap");
+    const std::string dir = parent.Path("board"), moved = parent.Path("board.old"),
+                      elsewhere = parent.Path("elsewhere"), gate = parent.Path("gate");
+    std::filesystem::create_directory(dir);
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_directory(dir + "/CTL");
+    e2e::WriteBytes(dir + "/CTL/_VER.DBF", e2e::VersionTable(e2e::kOldDate));
+    e2e::WriteBytes(dir + "/CTL/_GSET.DBF", e2e::SettingsTable(e2e::kOldDate, "D:\\ORIGINAL\\"));
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const int writer = ::open(gate.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    SessionOptions o;
+    o.program = "/bin/sh";
+    o.args = {"-c", "read x < \"$0\"; exec \"$1\"", gate, QUINTARO_BINARY};
+    o.home = dir;
+    PtySession s(o);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!HasOpenForReading(s.pid(), gate) && std::chrono::steady_clock::now() < deadline)
+      ::usleep(1000);
+    ASSERT_TRUE(HasOpenForReading(s.pid(), gate));
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+      while (!stop) {
+        std::filesystem::rename(dir, moved);
+        std::filesystem::create_directory_symlink(elsewhere, dir);
+        std::filesystem::remove(dir);
+        std::filesystem::rename(moved, dir);
+      }
+    });
+    ::close(writer);
+    const bool shown = s.WaitForText("D:\\ORIGINAL\\", 10000);
+    stop = true;
+    swapper.join();
+    EXPECT_TRUE(shown) << s.Screen();
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "the program wrote where the link pointed";
+    s.Type(e2e::key::CtrlBreak);
+    EXPECT_EQ(s.WaitExit(), 255) << s.Screen();
+  }
+}
 
 // ---- leftovers under the temporary names -----------------------------------------------
 
