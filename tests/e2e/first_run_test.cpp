@@ -229,11 +229,12 @@ TEST(FirstRunE2E, TheStartDirectorySwappedForALinkIsNotFollowed) {
     ASSERT_TRUE(HasOpenForReading(s.pid(), gate));
     std::atomic<bool> stop{false};
     std::thread swapper([&] {
+      std::error_code ec;  // a thread must not throw; each step is undone by the next
       while (!stop) {
-        std::filesystem::rename(dir, moved);
-        std::filesystem::create_directory_symlink(elsewhere, dir);
-        std::filesystem::remove(dir);
-        std::filesystem::rename(moved, dir);
+        std::filesystem::rename(dir, moved, ec);
+        std::filesystem::create_directory_symlink(elsewhere, dir, ec);
+        std::filesystem::remove(dir, ec);
+        std::filesystem::rename(moved, dir, ec);
       }
     });
     ::close(writer);
