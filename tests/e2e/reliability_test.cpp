@@ -300,6 +300,37 @@ TEST(ReliabilityE2E, ADiskFullWhileCreatingTheSettingsTable) {
   EXPECT_EQ(again.WaitExit(), 0);
 }
 
+// ---- a save stopped by a file-size limit ----------------------------------------------
+
+class SaveUnderAFileSizeLimit : public ::testing::TestWithParam<int> {};
+
+// The settings record is bytes 65-110 of its table; a file-size limit of 67 to
+// 110 bytes ends inside it. Saving a long path there halts with 101 on the halt
+// screen and leaves the table exactly as it was: neither the new path nor a
+// piece of it, nor a new date in the header.
+TEST_P(SaveUnderAFileSizeLimit, LeavesTheTableAsItWas) {
+  const int limit = GetParam();
+  Home home;
+  WriteBytes(home.File("CTL/_VER.DBF"), VersionTable());
+  WriteBytes(home.File("CTL/_GSET.DBF"), SettingsTable("D:\\OLD\\PATH\\"));
+  const Bytes before = ReadBytes(home.File("CTL/_GSET.DBF"));
+  SessionOptions o = Quintaro(home);
+  o.program = "/usr/bin/prlimit";
+  o.args = {"--fsize=" + std::to_string(limit), QUINTARO_BINARY};
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText("D:\\OLD\\PATH\\")) << s.Screen();
+  s.Type("\x19" "D:\\NEWPATH\\LONGER\\THAN\\THE\\LIMIT\\ALLOWS\\HERE");
+  s.Type("\r");
+  EXPECT_EQ(s.WaitExit(10000), 101) << s.Screen();
+  s.Settle();
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_TRUE(s.Contains("Error # 101 (Disk write error (probable cause: Disk Full).)")) << s.Screen();
+  EXPECT_TRUE(s.Contains("File:  C:\\CTL\\_GSET.DBF [Replace/Append/PutDbfRecord]")) << s.Screen();
+  EXPECT_EQ(ReadBytes(home.File("CTL/_GSET.DBF")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(InsideTheRecord, SaveUnderAFileSizeLimit, ::testing::Range(67, 111));
+
 // ---- signals ---------------------------------------------------------------------
 
 TEST(ReliabilityE2E, SighupWhileTheSettingsTableIsOpen) {
