@@ -56,10 +56,11 @@ bool Visit::MayLeave() {
   if (f_.type == GetType::Date) date_ok = CheckDate(EditBuffer, f_.decimals);
   bool time_blank = false;
   if (f_.type == GetType::Time) {
-    // The time check turns blanks into zeros; a required time must be refused
-    // for the blanks the operator left, and keep them, as a blank date does.
+    // The time check turns blanks into zeros. A required time left empty must be
+    // refused and keep its blanks, as a blank date does; one partly typed is
+    // completed as an optional time is.
     const EditText typed = EditBuffer;
-    time_blank = std::string_view(typed.text, f_.width).find(' ') != std::string_view::npos;
+    time_blank = std::string_view(typed.text, f_.width).find_first_not_of(" :") == std::string_view::npos;
     date_ok = CheckTime(EditBuffer, f_.decimals != 0);
     if (f_.required && time_blank) EditBuffer = typed;
   }
