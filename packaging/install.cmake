@@ -74,11 +74,12 @@ file(GLOB docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${docs} ${copyright}
               ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
-# The programs are linked statically on purpose: they start without relocating
-# the C++ library and use nothing that needs the dynamic loader (app/CMakeLists.txt).
+# The programs are static PIE on purpose (quintaro_static_program): they use
+# nothing that needs the dynamic loader. lintian takes an ELF of type DYN without
+# an interpreter for a shared library without its dependencies.
 set(overrides "")
 foreach(program ${programs})
-  string(APPEND overrides "quintaro: statically-linked-binary [usr/bin/${program}]\n")
+  string(APPEND overrides "quintaro: shared-library-lacks-prerequisites [usr/bin/${program}]\n")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides CONTENT "${overrides}")
 install(FILES ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides
