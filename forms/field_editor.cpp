@@ -341,12 +341,16 @@ void Visit::AcceptAndEnd(std::int8_t exit_code) {
   SGExitCode = exit_code;
 }
 
-void Visit::RunHotProcedure(GetProc proc, bool reload) {
+void Visit::RunHotProcedure(const GetProc& proc, bool reload) {
   RunProcedure(proc, reload);
   PutLiteralsBack();
   DrawEditBuffer(f_);
   if (SGRefresh) RefreshAll();
   ShowCursor();
+  if (SGExitRead) {
+    SGExitRead = SGExitField = false;
+    AcceptAndEnd(-1);
+  }
 }
 
 void Visit::End() {
