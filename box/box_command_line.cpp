@@ -99,7 +99,7 @@ BoxCommand ParseBoxCommandLine(int argc, const char* const* argv) {
     if (arg == "--help" || arg == "--version") {
       if (argc != 2) return UsageError(std::string(arg) + " stands alone");
       c.run = false;
-      c.out = arg == "--help" ? std::string(kHelp) : "quintaro-box 1.00\n";
+      c.out = arg == "--help" ? std::string(kHelp) : "quintaro-box " QUINTARO_VERSION "\n";
       return c;
     }
     // An option with its value in the next argument or after "=".
