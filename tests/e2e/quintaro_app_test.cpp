@@ -1011,7 +1011,8 @@ TEST(QuintaroAppE2E, KeysAndClicksWhileTheSmallTerminalNoticeStandsAreDropped) {
   s.Settle();
   s.Type(kCtrlY + "z:\\typed\r");
   s.Click(40, kFieldRow);  // would put the cursor on column 40 of the field
-  s.Pump(500);
+  s.Pump(500);  // time for a wrongly taken Enter to store
+  s.Settle();
   EXPECT_EQ(e2e::Snapshot(home.Gset()), gset) << "the blind Enter stored nothing";
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
@@ -1151,9 +1152,9 @@ TEST(QuintaroAppE2E, PointerLeavesNoMarkUnderTheQuestion) {
   ASSERT_TRUE(s.WaitUntil([&] { return s.PcAttr(50, 5) == (kAttrBackdrop ^ 0x77); })) << s.PcAttr(50, 5);
   s.Type("n");
   ASSERT_TRUE(WaitForConfigurationAgain(s, "C:\\TBBS\\")) << s.Screen();
-  s.Pump(50);
+  EXPECT_TRUE(s.WaitUntil([&] { return s.PcAttr(50, 5) == (kAttrBackdrop ^ 0x77); }))
+      << "the pointer where the mouse is: " << s.PcAttr(50, 5);
   EXPECT_EQ(s.PcAttr(30, 20), kAttrBackdrop) << "no pointer mark left behind";
-  EXPECT_EQ(s.PcAttr(50, 5), kAttrBackdrop ^ 0x77) << "the pointer where the mouse is";
   for (int row = 17; row <= 24; ++row) {
     for (int col = 24; col <= 59; ++col) {
       if (s.PcAttr(col, row) != kAttrBackdrop) ADD_FAILURE() << "cell " << col << "," << row << ": " << s.PcAttr(col, row);

@@ -269,7 +269,7 @@ TEST(TerminalHostE2E, StandardErrorIsShownAfterTheAlternateScreen) {
   ASSERT_TRUE(s.WaitForText("PROBE READY"));
   s.Type("e");
   ASSERT_TRUE(s.WaitForText("KEY 1265"));
-  s.Pump(100);
+  s.Settle();
   EXPECT_FALSE(s.Contains("probe wrote this to stderr")) << "not over the screen";
   s.Type("x");
   EXPECT_EQ(s.WaitExit(), 3);
@@ -331,7 +331,7 @@ TEST(TerminalHostE2E, NoMouseOnTheLinuxConsole) {
   o.env["TERM"] = "linux";
   PtySession s(o);
   ASSERT_TRUE(s.WaitForText("PROBE READY"));
-  s.Pump(100);
+  s.Settle();
   EXPECT_EQ(s.mouse_mode(), 0);
   EXPECT_FALSE(s.Modes().modify_other_keys);
   s.Type("q");
