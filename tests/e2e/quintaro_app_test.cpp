@@ -424,6 +424,73 @@ TEST(QuintaroAppE2E, MonochromeScreensKeepTheirPartsApart) {
   EXPECT_EQ(s.RestoreProblems(), "");
 }
 
+// Under NO_COLOR each part of each screen has one exact look (what the monochrome
+// palette gives it), not only one apart from its neighbours.
+struct PartLook {
+  const char* part;
+  int col, row;
+  const char* look;
+};
+
+std::string WrongLooks(const PtySession& s, std::initializer_list<PartLook> parts) {
+  std::string wrong;
+  for (const PartLook& p : parts) {
+    const std::string look = Look(s.PcCell(p.col, p.row));
+    if (look != p.look) wrong += std::string(p.part) + ": " + look + "; ";
+  }
+  return wrong;
+}
+
+TEST(QuintaroAppE2E, MonochromeLookOfEveryPart) {
+  {
+    Home home;  // a first run: the announcement box
+    SessionOptions o = Quintaro(home);
+    o.env["NO_COLOR"] = "1";
+    PtySession s(o);
+    std::string wrong;
+    ASSERT_TRUE(s.WaitUntil([&] {
+      if (!s.Contains("INITIALIZE")) return false;
+      wrong = WrongLooks(s, {{"notice frame", 10, 17, "bold "}, {"notice text", 13, 19, "bold "},
+                             {"loading message", 21, 25, "reverse "}});
+      return true;
+    }, 10000)) << s.Screen();
+    EXPECT_EQ(wrong, "");
+    s.Signal(SIGTERM);
+    EXPECT_EQ(s.WaitExit(), 255);
+  }
+  Home home;
+  home.PrepareTables();
+  SessionOptions o = Quintaro(home);
+  o.env["NO_COLOR"] = "1";
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  EXPECT_EQ(WrongLooks(s, {{"backdrop", 1, 1, "bold "},
+                           {"title text", 1, 25, "reverse "},
+                           {"title bar", 70, 25, "reverse "},
+                           {"box frame", 3, 10, "plain"},
+                           {"box label", 8, 12, "plain"},
+                           {"path field", kFieldCol, kFieldRow, "reverse "},
+                           {"path field's end", kFieldCol + kFieldWidth - 1, kFieldRow, "reverse "}}),
+            "");
+  s.Type(e2e::key::Enter);
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  EXPECT_EQ(WrongLooks(s, {{"message text", 26, 19, "bold "},
+                           {"selected button", 36, 21, "reverse "},
+                           {"button", 42, 21, "bold "},
+                           {"backdrop", 1, 1, "bold "}}),
+            "");
+  s.Type("y");
+  ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
+  EXPECT_EQ(WrongLooks(s, {{"closing box", 4, 2, "plain"},
+                           {"closing text", 35, 5, "plain"},
+                           {"prompt marks", 30, 25, "bold "},
+                           {"prompt words", 34, 25, "reverse "},
+                           {"backdrop", 1, 1, "bold "}}),
+            "");
+  s.Type("x");
+  EXPECT_EQ(s.WaitExit(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // The configuration field
 // ---------------------------------------------------------------------------
