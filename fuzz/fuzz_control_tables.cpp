@@ -103,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const pc::ProgramEnded& end) {
     code = end.code;
   } catch (const pc::InputExhausted&) {
-    // Still waiting for a key after the script: nothing more to check.
+    // Still waiting for a key after the script (the field refuses its text): the
+    // exit steps a real end would run are not run, so close what is open.
+    rezor::CloseDatabases();
     return 0;
   }
   if (fuzzing::Verbose())
