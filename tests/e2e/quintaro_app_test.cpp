@@ -334,14 +334,18 @@ TEST(QuintaroAppE2E, OnlyTheFirstSettingsRecordIsEdited) {
   EXPECT_EQ(gset, dates.Pick(gset, [&](DbfDate d) { return two(d, "B:\\NEW\\"); }));
 }
 
+SessionOptions Monochrome(const Home& home) {
+  SessionOptions o = Quintaro(home);
+  o.env["NO_COLOR"] = "1";
+  return o;
+}
+
 // On a monochrome display (NO_COLOR) the program takes the same way through its
 // screens; the buttons have no shadow there.
 TEST(QuintaroAppE2E, MonochromeDisplayTakesTheSameWay) {
   Home home;
   home.PrepareTables();
-  SessionOptions o = Quintaro(home);
-  o.env["NO_COLOR"] = "1";
-  PtySession s(o);
+  PtySession s(Monochrome(home));
   ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   EXPECT_EQ(FieldText(s), Padded("C:\\TBBS\\"));
   EXPECT_EQ(s.PcText(1, 25, 34), kTitleV1);
@@ -381,9 +385,7 @@ std::string RowLooks(const PtySession& s, int row, int from, int to) {
 TEST(QuintaroAppE2E, MonochromeScreensKeepTheirPartsApart) {
   Home home;
   home.PrepareTables();
-  SessionOptions o = Quintaro(home);
-  o.env["NO_COLOR"] = "1";
-  PtySession s(o);
+  PtySession s(Monochrome(home));
   ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   s.Settle();
 
@@ -444,9 +446,7 @@ std::string WrongLooks(const PtySession& s, std::initializer_list<PartLook> part
 TEST(QuintaroAppE2E, MonochromeLookOfEveryPart) {
   {
     Home home;  // a first run: the announcement box
-    SessionOptions o = Quintaro(home);
-    o.env["NO_COLOR"] = "1";
-    PtySession s(o);
+    PtySession s(Monochrome(home));
     std::string wrong;
     ASSERT_TRUE(s.WaitUntil([&] {
       if (!s.Contains("INITIALIZE")) return false;
@@ -460,9 +460,7 @@ TEST(QuintaroAppE2E, MonochromeLookOfEveryPart) {
   }
   Home home;
   home.PrepareTables();
-  SessionOptions o = Quintaro(home);
-  o.env["NO_COLOR"] = "1";
-  PtySession s(o);
+  PtySession s(Monochrome(home));
   ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   EXPECT_EQ(WrongLooks(s, {{"backdrop", 1, 1, "bold "},
                            {"title text", 1, 25, "reverse "},
