@@ -1,11 +1,17 @@
 // A PICTURE string on one GET field of any editable type, then a READ of that
 // field driven by a random key sequence.
 //
-// Input: type (modulo the 13 editable types), width argument, decimals argument
+// Input: type (bits 0-3, modulo the 13 editable types; bit 4 a VALID procedure,
+// bit 5 a range of the input's own, bit 6 SGRangeMsg off), width argument,
+// decimals argument
 // (signed), flags (bit 0 SGConfirm, 1 SGStayInField, 2 SGFilter, 3 SGEscape, 4
 // CenturyOn, 5 decimal point ",", 6 the caller's variable one byte too small,
 // 7 SGCustomSet holds digits), the date format code (modulo 9), the picture
-// (length byte, text), the variable's first bytes (length byte, bytes), then keys:
+// (length byte, text), the variable's first bytes (length byte, bytes); with bit
+// 4 a byte of VALID answers (call n refuses when bit n is 0; from the ninth call
+// on it accepts) and a byte whose bit 0 has the procedure rewrite SGBuffer with
+// blanks; with bit 5 the range: low and high (length byte modulo 15, text) and
+// the message row SGMsgRow; then keys:
 //   00-7F the key of that character   80-BF a named key (kNamed)
 //   C0-FF a mouse click on column (n & 3F) + 1 of the field's row
 // After the script come keys that end any READ (Ctrl-Q).
@@ -14,7 +20,8 @@
 // editor waits before each one): the edit buffer is exactly the field's width;
 // each literal of the template (a character that is not a template character)
 // stands in its position of the buffer, for the types whose text carries the
-// literals (text types, unless the function is M). Afterwards: nothing was written outside the
+// literals (text types, unless the function is M). A VALID procedure is called
+// with SGValid true and SGBuffer the edit buffer. Afterwards: nothing was written outside the
 // variable (guard bytes on both sides), a text variable's length byte is within
 // its room, and the GET level is released.
 #include <cstddef>
@@ -99,17 +106,42 @@ class ReadHost : public pc::ScriptedHost {
   int checks = 0;
 };
 
+// The VALID procedure's script.
+std::uint8_t g_valid_answers = 0;
+bool g_valid_blanks = false;
+int g_valid_calls = 0;
+
+void ScriptedValid() {
+  FUZZ_CHECK(rezor::SGValid, "VALID called with SGValid false");
+  FUZZ_CHECK(rezor::SGBuffer == &rezor::EditBuffer, "SGBuffer is not the edit buffer");
+  const int call = g_valid_calls++;
+  if (g_valid_blanks) *rezor::SGBuffer = std::string(rezor::SGBuffer->size(), ' ');
+  if (call < 8 && !((g_valid_answers >> call) & 1)) rezor::SGValid = false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Bytes in(data, size);
-  const rezor::GetType type = kTypes[in.Byte() % std::size(kTypes)];
+  const std::uint8_t type_byte = in.Byte();
+  const rezor::GetType type = kTypes[(type_byte & 0x0F) % std::size(kTypes)];
   const int width = in.Byte();
   const int decimals = static_cast<std::int8_t>(in.Byte());
   const std::uint8_t flags = in.Byte();
   const std::uint8_t date_format = in.Byte() % 9;
   const std::string picture = in.Take(in.Byte());
   const std::string initial = in.Take(in.Byte());
+  const bool valid = type_byte & 0x10, own_range = type_byte & 0x20;
+  g_valid_calls = 0;
+  g_valid_answers = valid ? in.Byte() : 0;
+  g_valid_blanks = valid && (in.Byte() & 1);
+  std::string low, high;
+  std::uint8_t msg_row = 1;
+  if (own_range) {
+    low = in.Take(in.Byte() % 15);
+    high = in.Take(in.Byte() % 15);
+    msg_row = in.Byte();
+  }
 
   static ReadHost* host = nullptr;
   delete host;
@@ -145,8 +177,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   rezor::PICTURE(picture);
-  const rezor::GetRecord* f = rezor::GetField(1);
+  if (valid) rezor::SetValid(ScriptedValid);
+  rezor::GetRecord* f = rezor::GetField(1);
   FUZZ_CHECK(f != nullptr);
+  if (own_range) {
+    f->low = low;
+    f->high = high;
+    f->range_check = true;
+    rezor::SGMsgRow = msg_row;
+  }
+  if (type_byte & 0x40) rezor::RangeMessageOff();
   const int field_row = f->row;
 
   while (!in.empty()) {

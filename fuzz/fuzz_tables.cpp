@@ -3,8 +3,11 @@
 // the program, and its exit steps close every table).
 //
 // Input: a flag byte (bit 0: HaltOnError; bit 1: the caller's buffer of the size
-// the table needs instead of the area's own; bits 4-7: number of operations), a
-// country byte (the date format code modulo 10; bit 7 CenturyOn), the
+// the table needs instead of the area's own; bit 2: a DOS failure is armed;
+// bits 4-7: number of operations), a country byte (the date format code modulo
+// 10; bit 7 CenturyOn), with bit 2 three bytes of the failure (the DOS call
+// modulo 15, the last being a short write; the calls of that kind that succeed
+// first; the DOS error, 1 + n % 88, or the bytes a short write writes), the
 // operations, eight argument bytes, then the bytes of the table file T.DBF.
 //   op & 0F: 0 GoTop, 1 Replace, 2 Append, 3 ClearRecord, 4 RecCount and RecNo,
 //   5 poke the next byte's value at the offset in the byte after it (modulo the
@@ -14,12 +17,13 @@
 //   size, 12 every record (at most 64) read, converted to the buffer and
 //   written back with Replace, which must leave it byte for byte; others nothing.
 //
-// Invariants: no crash or access outside a buffer, whatever the file holds; a
-// table that was only read is byte-identical after it is closed; every heap
-// block the engine took is back after CloseDatabases; a halt ends the program
-// with the error number's low byte and leaves no table open; a table that opened
-// and was then written by the engine opens again afterwards with the record
-// count it had plus the records appended.
+// Invariants: no crash or access outside a buffer, whatever the file holds and
+// whichever DOS call fails; a table that was only read is byte-identical after it
+// is closed; every heap block the engine took is back after CloseDatabases; a
+// halt ends the program with the error number's low byte and leaves no table
+// open; a table that opened and was then written by the engine opens again
+// afterwards with the record count it had plus the records appended (unless the
+// armed failure struck).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +37,7 @@
 #include "errors/country.h"
 #include "errors/errors.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/faults.h"
 #include "platform/heap.h"
 #include "tables/dbf_file.h"
 #include "tables/records.h"
@@ -92,12 +97,43 @@ struct Run {
   }
 };
 
+// The armed DOS failure, and whether a call it waits for was made.
+class Failure : public pc::faults::CallObserver {
+ public:
+  static constexpr int kShortWrite = 14;  // after the 14 DOS calls of the switch
+  void Arm(std::uint8_t call, std::uint8_t skip, std::uint8_t error) {
+    call_ = call % (kShortWrite + 1);
+    skip_ = skip;
+    if (call_ == kShortWrite)
+      pc::faults::ArmShortWrite(error, skip);
+    else
+      pc::faults::Arm(static_cast<pc::faults::DosCall>(call_), static_cast<std::uint16_t>(1 + error % 88), skip);
+    pc::faults::SetCallObserver(this);
+  }
+  void DosCallMade(pc::faults::DosCall call) override {
+    const int kind = call_ == kShortWrite ? static_cast<int>(pc::faults::DosCall::Write) : call_;
+    if (static_cast<int>(call) == kind) ++made_;
+  }
+  bool struck() const { return call_ >= 0 && made_ > skip_; }
+  void Disarm() {
+    pc::faults::DisarmAll();
+    pc::faults::SetCallObserver(nullptr);
+  }
+
+ private:
+  int call_ = -1;
+  int skip_ = 0, made_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Bytes in(data, size);
   const std::uint8_t flags = in.Byte();
   const std::uint8_t country = in.Byte();
+  std::uint8_t fault[3] = {};
+  if (flags & 4)
+    for (std::uint8_t& b : fault) b = in.Byte();
   std::vector<std::uint8_t> ops;
   for (int n = flags >> 4; n > 0 && !in.empty(); --n) ops.push_back(in.Byte());
   const std::string ops_args = in.Take(8);  // arguments of operations, in order
@@ -114,6 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rezor::CenturyOn = country & 0x80;
   const std::vector<std::uint8_t> original = ReadFile();
   const std::size_t heap_before = pc::HeapInUse();
+  static Failure failure;
+  failure = Failure();
+  if (flags & 4) failure.Arm(fault[0], fault[1], fault[2]);
 
   Run run;
   run.own_buffer = !(flags & 2);
@@ -215,6 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rezor::CloseArea();
     rezor::CurrentArea = 1;
   } catch (const pc::ProgramEnded& end) {
+    failure.Disarm();
     FUZZ_CHECK(rezor::HaltOnError);
     FUZZ_CHECK(end.code == (rezor::ErrorNumber & 0xFF) || rezor::ErrorNumber == 0,
                std::to_string(end.code) + " for error " + std::to_string(rezor::ErrorNumber));
@@ -223,12 +263,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
+  failure.Disarm();
   FUZZ_CHECK(!AnyAreaOpen());
   FUZZ_CHECK(pc::HeapInUse() == heap_before,
              std::to_string(pc::HeapInUse()) + " in use, " + std::to_string(heap_before) + " before");
   if (!run.wrote) FUZZ_CHECK(ReadFile() == original, "a table only read was changed");
 
-  if (run.opened && run.wrote && !run.write_failed) {
+  if (run.opened && run.wrote && !run.write_failed && !failure.struck()) {
     rezor::HaltOnError = false;
     rezor::USE(kTable, nullptr, 0);
     FUZZ_CHECK(rezor::ErrorNumber == 0, "a table the engine wrote does not open: error " +

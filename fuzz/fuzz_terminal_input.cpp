@@ -9,6 +9,11 @@
 //   bit 2: mouse regions are active
 //   bit 3: the terminal speaks an unambiguous keyboard protocol
 //   bit 4: a monochrome machine (mode 7)
+//   bit 5: a byte of terminal settings follows the flags: bits 0-1 the
+//          terminal's charset (UTF-8, ISO 8859-1, ISO 8859-15, ASCII), bits 2-4
+//          the geometry (kGeometries: where the emulated screen stands in a
+//          larger terminal, and its rows), bits 5-7 the ESCDELAY the program
+//          found in its environment (kEscDelays)
 //
 // Invariants: every decoded key is a valid BIOS code and every mouse report lies
 // on the screen (checked as items leave the decoder); the toolkit reads exactly
@@ -22,6 +27,7 @@
 #include <cstdio>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/cp437.h"
 #include "platform/exit_chain.h"
 #include "platform/machine.h"
 #include "screen/core/keyboard.h"
@@ -42,6 +48,15 @@ constexpr Region kRegions[] = {
     {25, 7, 60, 12, 300, 0x7E},
     {80, 25, 80, 25, -2, rezor::kRightReleased},
 };
+
+constexpr pc::TerminalCharset kCharsets[] = {pc::TerminalCharset::Utf8, pc::TerminalCharset::Latin1,
+                                             pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii};
+struct Geometry {
+  int origin_col, origin_row, rows;
+};
+constexpr Geometry kGeometries[] = {{0, 0, 25}, {10, 3, 25}, {0, 0, 43}, {0, 0, 50},
+                                    {20, 12, 50}, {1, 1, 25},  {60, 0, 43}, {0, 40, 25}};
+constexpr const char* kEscDelays[] = {"", "0", "1", "25", "300", "1000", "10000", "x5"};
 
 const Region* RegionOf(std::int16_t code) {
   for (const Region& r : kRegions)
@@ -66,13 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[0];
   const bool use_wait_key = flags & 1, show_pointer = flags & 2, regions = flags & 4;
 
+  std::size_t reads_at = 1;
+  std::uint8_t settings = 0;
+  if ((flags & 32) && size > 1) settings = data[reads_at++];
+  const Geometry& geometry = kGeometries[(settings >> 2) & 7];
+
   static fuzzing::TerminalBytesHost* host = nullptr;
   delete host;
   host = new fuzzing::TerminalBytesHost;
   host->decoder().SetUnambiguous(flags & 8);
-  host->SetInput(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+  host->decoder().SetCharset(kCharsets[settings & 3]);
+  host->decoder().SetScreenOrigin(geometry.origin_col, geometry.origin_row, geometry.rows);
+  host->decoder().SetEscQuiet(pc::TerminalKeyDecoder::EscQuietFrom(kEscDelays[settings >> 5]));
+  host->rows = geometry.rows;
+  host->SetInput(std::string_view(reinterpret_cast<const char*>(data + reads_at), size - reads_at));
 
-  fuzzing::StartMachine(*host, flags & 16);
+  fuzzing::StartMachine(*host, flags & 16, geometry.rows);
 
   if (regions) {
     rezor::PushMouse();

@@ -4,7 +4,8 @@
 // send. Screen memory holds whatever a table or the operator put there, so this
 // is where a byte of theirs could become a control sequence.
 //
-// Input: flags (bit 0 monochrome, bit 1 true colour), terminal columns and rows
+// Input: flags (bit 0 monochrome, bit 1 true colour, bits 2-3 the terminal's
+// charset: UTF-8, ISO 8859-1, ISO 8859-15, ASCII), terminal columns and rows
 // (60 + n % 100, 20 + n % 40), then edits of four bytes:
 //   b0 & 80: the frame is shown (cursor column b1 % 80, row b2 % rows, shape
 //            chosen by b3); b0 & 40: the terminal is resized to 60 + b1 % 100,
@@ -12,9 +13,10 @@
 //            gets character b2 and attribute b3.
 //
 // Invariants: the model terminal sees no byte or sequence outside the renderer's
-// set (no raw control byte, no escape other than CSI, no scrolling); when the
-// terminal is large enough it shows exactly the frame: every glyph, every
-// colour, the cursor where the PC cursor is and in its style.
+// set (no raw control byte, no escape other than CSI, no scrolling, no byte the
+// charset does not have); when the terminal is large enough it shows exactly the
+// frame: every glyph (on a narrow charset the glyph that code's stand-in shows
+// there), every colour, the cursor where the PC cursor is and in its style.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,6 +41,28 @@ struct Shape {
 constexpr Shape kShapes[] = {{0x0607, 3}, {0x0007, 1}, {0x2607, 0}, {0x0C0D, 3},
                              {0x0B0C, 3}, {0x0407, 1}, {0x2000, 0}, {0x0000, 3}};
 
+constexpr pc::TerminalCharset kCharsets[] = {pc::TerminalCharset::Utf8, pc::TerminalCharset::Latin1,
+                                             pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii};
+
+testing_support::ModelEncoding EncodingOf(pc::TerminalCharset charset) {
+  switch (charset) {
+    case pc::TerminalCharset::Utf8: return testing_support::ModelEncoding::Utf8;
+    case pc::TerminalCharset::Ascii: return testing_support::ModelEncoding::Ascii;
+    default: return testing_support::ModelEncoding::Latin1;  // 8859-15 differs only in which glyph
+  }
+}
+
+// What a terminal of the charset shows for a code page byte: its stand-in's
+// bytes, in the G0 set they need, read by a model terminal of one cell.
+std::string GlyphShown(std::uint8_t code, pc::TerminalCharset charset) {
+  if (charset == pc::TerminalCharset::Utf8) return std::string(pc::Cp437Utf8(code));
+  const pc::CellGlyph& g = pc::GlyphFor(code, charset);
+  testing_support::TerminalModel cell(1, 1, EncodingOf(charset));
+  std::string bytes = g.set == pc::G0Set::LineDrawing ? pc::G0Designation(g.set) : "";
+  cell.Feed(bytes + std::string(g.bytes, g.len));
+  return cell.At(0, 0).glyph;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,10 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const pc::ColorDepth depth = (flags & 2) ? pc::ColorDepth::TrueColor : pc::ColorDepth::Ansi16;
   int cols = 60 + in.Byte(20) % 100, rows = 20 + in.Byte(5) % 40;
 
-  pc::TerminalRenderer renderer(depth);
+  const pc::TerminalCharset charset = kCharsets[(flags >> 2) & 3];
+  pc::TerminalRenderer renderer(depth, charset);
   renderer.SetTerminalSize(cols, rows);
   // The model terminal is made anew on a resize, as the renderer then draws all.
-  auto model = std::make_unique<testing_support::TerminalModel>(cols, rows);
+  auto model = std::make_unique<testing_support::TerminalModel>(cols, rows, EncodingOf(charset));
   std::vector<std::uint8_t> cells(static_cast<std::size_t>(kRows) * 160);
   for (std::size_t i = 0; i < cells.size(); i += 2) {
     cells[i] = ' ';
@@ -83,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::uint8_t attr = cells[static_cast<std::size_t>((r * 80 + c) * 2 + 1)];
           const auto& cell = model->At(renderer.origin_col() + c, renderer.origin_row() + r);
           const bool invisible = testing_support::ShowsNothing(attr, mono);
-          FUZZ_CHECK(cell.glyph == (invisible ? " " : pc::Cp437Utf8(ch)),
+          FUZZ_CHECK(cell.glyph == (invisible ? " " : GlyphShown(ch, charset)),
                      "cell " + std::to_string(c) + "," + std::to_string(r));
           FUZZ_CHECK(cell.pen == testing_support::ExpectedPen(attr, mono, depth == pc::ColorDepth::TrueColor),
                      "colours of cell " + std::to_string(c) + "," + std::to_string(r));
@@ -101,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       cols = new_cols;
       rows = new_rows;
       renderer.SetTerminalSize(cols, rows);
-      model = std::make_unique<testing_support::TerminalModel>(cols, rows);
+      model = std::make_unique<testing_support::TerminalModel>(cols, rows, EncodingOf(charset));
     } else {
       const std::size_t cell = static_cast<std::size_t>(((b0 & 7) << 8 | b1) % 2000);
       cells[cell * 2] = b2;

@@ -200,5 +200,116 @@ write(RD, "resize_small_and_back", bytes([0, 20, 5]) + cell(0, 65, 7) + show() +
 write(RD, "diff_steps", bytes([0, 40, 10]) + cell(10, 0x07, 0x8F) + show() + cell(11, 0x00, 0x00) + show(11, 0)
       + cell(1999, 0xFF, 0xFF) + show(79, 24, 6))
 
+# ---- fuzz_terminal_render on narrow charsets: flags bits 2-3 ----
+write(RD, "latin1_glyphs", bytes([1 << 2, 20, 5]) + every_glyph + show(5, 5))
+write(RD, "latin9_glyphs_mono", bytes([1 | 2 << 2, 20, 5]) + every_glyph + show(0, 0, 1))
+write(RD, "ascii_glyphs_resized", bytes([3 << 2, 20, 5]) + every_glyph[:600] + show(1, 1) + bytes([0x40, 40, 30, 0])
+      + every_glyph[600:] + show(79, 24, 3))
+
+
+# ---- fuzz_terminal_input with terminal settings: flags bit 5, then a byte of
+# ---- charset (bits 0-1), geometry (bits 2-4), ESCDELAY (bits 5-7) ----
+def settings_byte(charset=0, geometry=0, escdelay=0):
+    return bytes([charset | geometry << 2 | escdelay << 5])
+
+
+write(T, "latin1_typed", bytes([0x20]) + settings_byte(charset=1) + reads((0, "äöü€".encode("latin-1", "replace")),
+                                                                          (1, b"\x85\x9f\xa0\xff")))
+write(T, "latin9_euro", bytes([0x20]) + settings_byte(charset=2) + reads((0, b"\xa4\xbd\xa6"), (6, b"x")))
+write(T, "ascii_typed", bytes([0x20]) + settings_byte(charset=3) + reads((0, b"abc\xc3\xa4" + ESC + b"[A")))
+write(T, "centred_mouse", bytes([0x24]) + settings_byte(geometry=1) + reads(
+    (0, ESC + b"[<0;12;6M" + ESC + b"[<0;12;6m" + ESC + b"[<0;1;1M" + ESC + b"[<0;91;28m")))
+write(T, "rows_50_mouse", bytes([0x24]) + settings_byte(geometry=4) + reads(
+    (0, ESC + b"[<0;30;40M" + ESC + b"[<0;30;40m" + ESC + b"[<2;100;62m")))
+write(T, "escdelay_long", bytes([0x20]) + settings_byte(escdelay=5) + reads((0, ESC), (6, b"[A"), (7, ESC), (0, b"x")))
+write(T, "escdelay_zero", bytes([0x20]) + settings_byte(escdelay=1) + reads((0, ESC), (1, b"[B"), (0, ESC + b"O"), (2, b"P")))
+
+
+# ---- fuzz_picture_read with VALID (type bit 4) and a range (type bit 5) ----
+def read_input_with(typ, width, picture, initial=b"", keys=b"", decimals=0, flags=0, date_format=0,
+                    valid=None, blanks=False, rng=None, msg_off=False):
+    head = TYPES.index(typ) | (0x10 if valid is not None else 0) | (0x20 if rng else 0) | (0x40 if msg_off else 0)
+    out = bytes([head, width, decimals & 0xFF, flags, date_format, len(picture)]) + picture \
+        + bytes([len(initial)]) + initial
+    if valid is not None:
+        out += bytes([valid, 1 if blanks else 0])
+    if rng:
+        low, high, row = rng
+        out += bytes([len(low)]) + low + bytes([len(high)]) + high + bytes([row])
+    return out + keys
+
+
+write(PR, "valid_refuses_twice", read_input_with("S", 10, b"@!", pstr(b"abc", 10), b"x" + bytes([ENTER_K, ENTER_K, ENTER_K]),
+                                                 valid=0b11111100))
+write(PR, "valid_blanks_buffer", read_input_with("S", 8, b"", pstr(b"abc", 8), bytes([ENTER_K]), valid=0xFF, blanks=True))
+write(PR, "range_integer", read_input_with("I", 6, b"", b"\x05\x00", b"999" + bytes([ENTER_K]) + b"7" + bytes([ENTER_K]),
+                                           rng=(b"1", b"100", 24)))
+write(PR, "range_date_message_row", read_input_with("D", 0, b"", pstr(b"03/14/2025", 10), b"1231" + bytes([ENTER_K, ESC_K]),
+                                                    rng=(b"01/01/25", b"06/30/25", 0), flags=16))
+write(PR, "range_char_silent", read_input_with("C", 1, b"", b"a", b"z" + bytes([ENTER_K]) + b"b" + bytes([ENTER_K]),
+                                               rng=(b"abc", b"", 30), msg_off=True))
+
+
+# ---- fuzz_tables with an armed DOS failure (flags bit 2: call, skip, error) ----
+def tables_fault_input(table, call, skip, error, ops=b"", args=b"", flags=0, country=0):
+    return bytes([flags | 4 | (len(ops) << 4), country, call, skip, error]) + ops + args.ljust(8, b"\0") + table
+
+
+OPEN, CREATE, READ, WRITE, SEEK, CLOSE, DUP, COMMIT = range(8)
+SHORT_WRITE = 14
+write(TB, "fault_read_at_use", tables_fault_input(version_table, READ, 0, 29, bytes([0, 4])))
+write(TB, "fault_read_later", tables_fault_input(all_types, READ, 2, 29, bytes([0, 1, 3, 12]), b"\xff"))
+write(TB, "fault_write_replace", tables_fault_input(version_table, WRITE, 0, 28, bytes([8, 1, 6, 4]), b"\x00"))
+write(TB, "fault_seek_append", tables_fault_input(settings_table, SEEK, 1, 24, bytes([2, 2, 0]), flags=2))
+write(TB, "fault_close_halting", tables_fault_input(version_table, CLOSE, 0, 5, bytes([1, 6]), flags=1))
+write(TB, "fault_commit_flush", tables_fault_input(version_table, COMMIT, 0, 5, bytes([10, 2, 1])))
+write(TB, "fault_dup", tables_fault_input(version_table, DUP, 0, 3, bytes([10, 2, 6, 2])))
+write(TB, "fault_short_write", tables_fault_input(all_types, SHORT_WRITE, 1, 7, bytes([2, 2, 12])))
+write(TB, "fault_open", tables_fault_input(version_table, OPEN, 0, 4, bytes([6, 7])))
+
+
+# ---- fuzz_box_command_line: arguments, each ended by 00h ----
+def argv(*args):
+    return b"".join(a.encode() + b"\0" for a in args)
+
+
+BX = "fuzz_box_command_line"
+write(BX, "buttons", argv("Continue?", "--buttons", "Yes No"))
+write(BX, "title_default_timeout", argv("--title", "Question", "--default", "2", "--timeout", "5", "Pick one", "A B C"))
+write(BX, "equals_forms", argv("--title=T", "--timeout=0", "--default=1", "msg"))
+write(BX, "help", argv("--help"))
+write(BX, "version_not_alone", argv("--version", "x"))
+write(BX, "dash_dash", argv("--", "--title", "-x"))
+write(BX, "bad_numbers", argv("--timeout", "99999", "--default", "-1", "m"))
+write(BX, "controls_and_del", argv("a\tb", "--title", "x\x7fy", "but\x1bton"))
+write(BX, "arrow_and_umlaut", argv("\u2190 back", "Zur\u00fcck \u2190"))
+write(BX, "not_utf8", b"\xff\xfe\0--title\0\xc3\0\x80\x80\0")
+write(BX, "empty", b"")
+
+
+# ---- fuzz_control_tables: CTL\ state, the tables' bytes, keys ----
+def ctl_input(state, version=b"", settings=b"", keys=b""):
+    out = bytes([state])
+    if state & 4:
+        out += bytes([(len(version) + 7) // 8]) + version.ljust((len(version) + 7) // 8 * 8, b"\0")
+    if state & 8:
+        out += bytes([(len(settings) + 7) // 8]) + settings.ljust((len(settings) + 7) // 8 * 8, b"\0")
+    return out + keys
+
+
+CT = "fuzz_control_tables"
+write(CT, "first_run", ctl_input(0))
+write(CT, "empty_ctl", ctl_input(1, keys=b"d:\\bbs"))
+write(CT, "both_tables", ctl_input(1 | 4 | 8, version_table, settings_table, bytes([0x8D]) + b"e:\\x"))
+write(CT, "settings_missing", ctl_input(1 | 4, version_table))
+write(CT, "version_missing_leftovers", ctl_input(1 | 8 | 16 | 32, settings=settings_table))
+write(CT, "ctl_is_a_file", ctl_input(2 | 4, b"not a directory"))
+write(CT, "ver_is_a_directory", ctl_input(3 | 8, settings=settings_table))
+write(CT, "garbage_tables", ctl_input(1 | 4 | 8, b"\x03garbage", b"\x83" + bytes(40)))
+write(CT, "garbage_no_halt", ctl_input(1 | 4 | 8 | 128, b"\x03garbage", b"\x03" + bytes(40)))
+write(CT, "two_spellings", ctl_input(1 | 4 | 8 | 64, version_table, settings_table))
+write(CT, "empty_settings_table", ctl_input(1 | 4 | 8, version_table, dbf3([("ULOGPATH", "C", 45, 0)], [])))
+write(CT, "wrong_layouts", ctl_input(1 | 4 | 8, settings_table, version_table))
+
 if __name__ == "__main__":
     pass

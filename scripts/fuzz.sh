@@ -8,7 +8,8 @@
 #   scripts/fuzz.sh [N] [target...]
 # QUINTARO_FUZZ_RUNS and QUINTARO_FUZZ_SEED bound a run by its number of inputs
 # and fix its random seed, so that CI repeats exactly the run checked before a
-# change landed (N still caps the time).
+# change landed (N still caps the time). A target with a dictionary
+# (fuzz/<target>.dict) is run with it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -40,6 +41,7 @@ for t in "${targets[@]}"; do
   bounds=(-max_total_time="$seconds")
   [ -n "${QUINTARO_FUZZ_RUNS:-}" ] && bounds+=(-runs="$QUINTARO_FUZZ_RUNS")
   [ -n "${QUINTARO_FUZZ_SEED:-}" ] && bounds+=(-seed="$QUINTARO_FUZZ_SEED")
+  [ -f "$top/fuzz/$t.dict" ] && bounds+=(-dict="$top/fuzz/$t.dict")
   if "$build/fuzz/$t" "${bounds[@]}" -timeout=30 -print_final_stats=1 \
        -artifact_prefix="$findings/" -close_fd_mask=1 "$work" >"$build/fuzz-run/$t.log" 2>&1; then
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec)" "$build/fuzz-run/$t.log" || true

@@ -228,6 +228,13 @@ TEST_F(ExitQuestionTest, MouseClicksOnButtonsAndInTheBox) {
          h.Press(pc::Esc);
        },
        27},
+      // Only the release of the right button answers; it is still held here.
+      {"right button pressed in the box, then n",
+       [](pc::ScriptedHost& h) {
+         h.MouseAt(30, 19, 2);
+         h.Type("n");
+       },
+       'N'},
   };
   for (const Case& c : cases) {
     c.script(host);

@@ -74,6 +74,11 @@ TEST_F(StartedTest, ClosingScreenAsItStandsAtTheKeyWait) {
   at(16, 13, "Call us for all your software and hardware needs!");
   at(5, 15, std::string(70, '\xC4'));
   at(11, 17, "or have suggestions for future versions, please contact us:");
+  // The maker's numbers and contact lines, the numbers' labels lined up by blanks.
+  at(33, 8, "(000) 000-0000");
+  at(17, 19, "Quillmarsh Consulting     Voice: (000) 000-0000");
+  at(17, 20, "P.O. Box 0000             Data: (000) 000-0001");
+  at(18, 21, "Anytown, XX 00000         Fax: (000) 000-0002");
   EXPECT_EQ(host.FrameAttr(40, 5), 0x71);  // blue on light grey
   EXPECT_EQ(host.FrameChar(4, 2), 0xC9);   // the box's corner
   EXPECT_EQ(host.FrameText(30, 25, 21), ">>> PRESS ANY KEY <<<");

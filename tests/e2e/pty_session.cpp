@@ -558,6 +558,11 @@ std::string PtySession::RestoreProblems() {
   return problems;
 }
 
+int PtySession::UnreadInput() const {
+  int n = 0;
+  return ::ioctl(slave_, FIONREAD, &n) == 0 ? n : -1;
+}
+
 std::string Utf8Of(std::string_view cp437) {
   std::string s;
   for (char c : cp437) s += pc::Cp437Utf8(static_cast<std::uint8_t>(c));

@@ -156,6 +156,8 @@ class PtySession {
   int WaitExit(int timeout_ms = 5000);
   // What was not put back, one line each; empty when the terminal is as before.
   std::string RestoreProblems();
+  // Bytes typed to the terminal that no one has read (left for the shell).
+  int UnreadInput() const;
   const std::string& home() const { return home_; }
   pid_t pid() const { return pid_; }
 

@@ -335,14 +335,18 @@ TEST(QuintaroAppE2E, OnlyTheFirstSettingsRecordIsEdited) {
   EXPECT_EQ(gset, dates.Pick(gset, [&](DbfDate d) { return two(d, "B:\\NEW\\"); }));
 }
 
+SessionOptions Monochrome(const Home& home) {
+  SessionOptions o = Quintaro(home);
+  o.env["NO_COLOR"] = "1";
+  return o;
+}
+
 // On a monochrome display (NO_COLOR) the program takes the same way through its
 // screens; the buttons have no shadow there.
 TEST(QuintaroAppE2E, MonochromeDisplayTakesTheSameWay) {
   Home home;
   home.PrepareTables();
-  SessionOptions o = Quintaro(home);
-  o.env["NO_COLOR"] = "1";
-  PtySession s(o);
+  PtySession s(Monochrome(home));
   ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   EXPECT_EQ(FieldText(s), Padded("C:\\TBBS\\"));
   EXPECT_EQ(s.PcText(1, 25, 34), kTitleV1);
@@ -382,9 +386,7 @@ std::string RowLooks(const PtySession& s, int row, int from, int to) {
 TEST(QuintaroAppE2E, MonochromeScreensKeepTheirPartsApart) {
   Home home;
   home.PrepareTables();
-  SessionOptions o = Quintaro(home);
-  o.env["NO_COLOR"] = "1";
-  PtySession s(o);
+  PtySession s(Monochrome(home));
   ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
   s.Settle();
 
@@ -423,6 +425,69 @@ TEST(QuintaroAppE2E, MonochromeScreensKeepTheirPartsApart) {
   s.Type("x");
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(s.RestoreProblems(), "");
+}
+
+// Under NO_COLOR each part of each screen has one exact look (what the monochrome
+// palette gives it), not only one apart from its neighbours.
+struct PartLook {
+  const char* part;
+  int col, row;
+  const char* look;
+};
+
+std::string WrongLooks(const PtySession& s, std::initializer_list<PartLook> parts) {
+  std::string wrong;
+  for (const PartLook& p : parts) {
+    const std::string look = Look(s.PcCell(p.col, p.row));
+    if (look != p.look) wrong += std::string(p.part) + ": " + look + "; ";
+  }
+  return wrong;
+}
+
+TEST(QuintaroAppE2E, MonochromeLookOfEveryPart) {
+  {
+    Home home;  // a first run: the announcement box
+    PtySession s(Monochrome(home));
+    std::string wrong;
+    ASSERT_TRUE(s.WaitUntil([&] {
+      if (!s.Contains("INITIALIZE")) return false;
+      wrong = WrongLooks(s, {{"notice frame", 10, 17, "bold "}, {"notice text", 13, 19, "bold "},
+                             {"loading message", 21, 25, "reverse "}});
+      return true;
+    }, 10000)) << s.Screen();
+    EXPECT_EQ(wrong, "");
+    s.Signal(SIGTERM);
+    EXPECT_EQ(s.WaitExit(), 255);
+  }
+  Home home;
+  home.PrepareTables();
+  PtySession s(Monochrome(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  EXPECT_EQ(WrongLooks(s, {{"backdrop", 1, 1, "bold "},
+                           {"title text", 1, 25, "reverse "},
+                           {"title bar", 70, 25, "reverse "},
+                           {"box frame", 3, 10, "plain"},
+                           {"box label", 8, 12, "plain"},
+                           {"path field", kFieldCol, kFieldRow, "reverse "},
+                           {"path field's end", kFieldCol + kFieldWidth - 1, kFieldRow, "reverse "}}),
+            "");
+  s.Type(e2e::key::Enter);
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  EXPECT_EQ(WrongLooks(s, {{"message text", 26, 19, "bold "},
+                           {"selected button", 36, 21, "reverse "},
+                           {"button", 42, 21, "bold "},
+                           {"backdrop", 1, 1, "bold "}}),
+            "");
+  s.Type("y");
+  ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
+  EXPECT_EQ(WrongLooks(s, {{"closing box", 4, 2, "plain"},
+                           {"closing text", 35, 5, "plain"},
+                           {"prompt marks", 30, 25, "bold "},
+                           {"prompt words", 34, 25, "reverse "},
+                           {"backdrop", 1, 1, "bold "}}),
+            "");
+  s.Type("x");
+  EXPECT_EQ(s.WaitExit(), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -1055,7 +1120,8 @@ TEST(QuintaroAppE2E, KeysAndClicksWhileTheSmallTerminalNoticeStandsAreDropped) {
   s.Settle();
   s.Type(kCtrlY + "z:\\typed\r");
   s.Click(40, kFieldRow);  // would put the cursor on column 40 of the field
-  s.Pump(500);
+  s.Pump(500);  // time for a wrongly taken Enter to store
+  s.Settle();
   EXPECT_EQ(e2e::Snapshot(home.Gset()), gset) << "the blind Enter stored nothing";
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
@@ -1195,9 +1261,9 @@ TEST(QuintaroAppE2E, PointerLeavesNoMarkUnderTheQuestion) {
   ASSERT_TRUE(s.WaitUntil([&] { return s.PcAttr(50, 5) == (kAttrBackdrop ^ 0x77); })) << s.PcAttr(50, 5);
   s.Type("n");
   ASSERT_TRUE(WaitForConfigurationAgain(s, "C:\\TBBS\\")) << s.Screen();
-  s.Pump(50);
+  EXPECT_TRUE(s.WaitUntil([&] { return s.PcAttr(50, 5) == (kAttrBackdrop ^ 0x77); }))
+      << "the pointer where the mouse is: " << s.PcAttr(50, 5);
   EXPECT_EQ(s.PcAttr(30, 20), kAttrBackdrop) << "no pointer mark left behind";
-  EXPECT_EQ(s.PcAttr(50, 5), kAttrBackdrop ^ 0x77) << "the pointer where the mouse is";
   for (int row = 17; row <= 24; ++row) {
     for (int col = 24; col <= 59; ++col) {
       if (s.PcAttr(col, row) != kAttrBackdrop) ADD_FAILURE() << "cell " << col << "," << row << ": " << s.PcAttr(col, row);

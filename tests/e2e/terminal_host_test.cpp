@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/pty_session.h"
@@ -152,11 +153,21 @@ TEST(TerminalHostE2E, TypedAndPastedCharactersAppearAtTheCursor) {
 }
 
 TEST(TerminalHostE2E, MouseClickIsOnePressAndOneRelease) {
-  for (auto [cols, rows] : {std::pair{80, 25}, std::pair{100, 31}}) {
-    SCOPED_TRACE(testing::Message() << cols << "x" << rows);
-    PtySession s(Probe(cols, rows));
+  struct Size {
+    int cols, rows;      // at the start
+    int resized_cols, resized_rows;  // then resized to this before the click; 0: not
+  } sizes[] = {{80, 25, 0, 0}, {100, 31, 0, 0}, {80, 25, 100, 31}, {100, 31, 80, 25}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(testing::Message() << z.cols << "x" << z.rows << " resized to " << z.resized_cols
+                                    << "x" << z.resized_rows);
+    PtySession s(Probe(z.cols, z.rows));
     ASSERT_TRUE(s.WaitForText("PROBE READY"));
     EXPECT_TRUE(s.WaitUntil([&] { return s.mouse_mode() != 0; })) << "reporting on while a handler is installed";
+    if (z.resized_cols) {
+      // The first click after the resize maps through the new origin.
+      s.Resize(z.resized_cols, z.resized_rows);
+      ASSERT_TRUE(s.WaitUntil([&] { return s.PcText(1, 25, 11) == "PROBE READY"; })) << s.Screen();
+    }
     s.Click(10, 5);  // both reports in one write
     ASSERT_TRUE(s.WaitForText("EVENTS 2")) << s.Screen();
     // The press moved the pointer from the centre as well: moved + left down.
@@ -269,7 +280,7 @@ TEST(TerminalHostE2E, StandardErrorIsShownAfterTheAlternateScreen) {
   ASSERT_TRUE(s.WaitForText("PROBE READY"));
   s.Type("e");
   ASSERT_TRUE(s.WaitForText("KEY 1265"));
-  s.Pump(100);
+  s.Settle();
   EXPECT_FALSE(s.Contains("probe wrote this to stderr")) << "not over the screen";
   s.Type("x");
   EXPECT_EQ(s.WaitExit(), 3);
@@ -292,6 +303,54 @@ TEST(TerminalHostE2E, BellRingsTheTerminal) {
   EXPECT_TRUE(s.WaitUntil([&] { return s.bells() == 1; }));
   s.Type("q");
   EXPECT_EQ(s.WaitExit(), 0);
+}
+
+// Type-ahead the program never read (and answers a terminal sends late) are
+// thrown away at the end, not left for the shell. The program is stopped while
+// the keys arrive and ended as it continues, so it never reads them.
+TEST(TerminalHostE2E, UnreadInputIsFlushedAtTheEnd) {
+  PtySession s(Probe());
+  ASSERT_TRUE(s.WaitForText("PROBE READY"));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Modes().modify_other_keys; })) << "the start-up answer read";
+  auto state = [&] {
+    std::ifstream stat("/proc/" + std::to_string(s.pid()) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+  };
+  s.Signal(SIGSTOP);
+  ASSERT_TRUE(s.WaitUntil([&] { return state() == 'T'; })) << state();
+  s.Type("typed ahead\r\x1b[?62;22c");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.UnreadInput() > 0; })) << "the keys wait in the terminal";
+  s.Signal(SIGTERM);
+  s.Signal(SIGCONT);
+  EXPECT_EQ(s.WaitExit(), 255);
+  EXPECT_EQ(s.UnreadInput(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+}
+
+// ESCDELAY sets how long a lone Esc waits for the rest of a sequence: here an Esc
+// and then "[A" a second later, which is Up under a long ESCDELAY and the three
+// keys Esc, [ and A under a short one.
+TEST(TerminalHostE2E, EscdelaySetsTheLoneEscTime) {
+  struct Case {
+    const char* escdelay;
+    const char* shown;  // row 10 at the end
+  } cases[] = {{"5000", "KEY 4800 #1"}, {"10", "KEY 1E41 #3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escdelay);
+    SessionOptions o = Probe();
+    o.env["ESCDELAY"] = c.escdelay;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText("PROBE READY"));
+    s.Type("\x1b");
+    s.Pump(1000);  // the gap between the Esc and the rest
+    s.Type("[A");
+    EXPECT_TRUE(s.WaitForText(c.shown)) << s.Row(s.origin_row() + 9);
+    s.Type("q");
+    EXPECT_EQ(s.WaitExit(), 0);
+  }
 }
 
 }  // namespace
@@ -331,7 +390,7 @@ TEST(TerminalHostE2E, NoMouseOnTheLinuxConsole) {
   o.env["TERM"] = "linux";
   PtySession s(o);
   ASSERT_TRUE(s.WaitForText("PROBE READY"));
-  s.Pump(100);
+  s.Settle();
   EXPECT_EQ(s.mouse_mode(), 0);
   EXPECT_FALSE(s.Modes().modify_other_keys);
   s.Type("q");
@@ -344,20 +403,39 @@ TEST(TerminalHostE2E, NoMouseOnTheLinuxConsole) {
 // process group is orphaned, so the kernel does not really stop it; the hand-over
 // and the retaking still happen.)
 TEST(TerminalHostE2E, StopAndContinueRetakesTheTerminal) {
-  PtySession s(Probe());
-  ASSERT_TRUE(s.WaitForText("PROBE READY"));
-  ASSERT_TRUE(s.WaitUntil([&] { return s.mouse_mode() != 0; }));
-  std::size_t before = s.output_size();
-  s.Signal(SIGTSTP);
-  // (A SIGCONT sent at once would discard the stop before its handler ran.)
-  ASSERT_TRUE(s.WaitUntil([&] { return s.output().find("\x1b[?1049l", before) != std::string::npos; }));
-  s.Signal(SIGCONT);
-  ASSERT_TRUE(s.WaitUntil([&] {
-    return s.alt_screen() && s.PcText(1, 25, 11) == "PROBE READY" && s.mouse_mode() != 0;
-  })) << s.Screen();
-  s.Type("q");
-  EXPECT_EQ(s.WaitExit(), 0);
-  EXPECT_EQ(s.RestoreProblems(), "");
+  struct Case {
+    const char* what;
+    const char* keys;
+    int mouse_mode;  // reported while the program runs: 2 drag, 3 all motion
+  } cases[] = {{"pointer hidden", "", 2}, {"pointer shown", "s", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtySession s(Probe());
+    ASSERT_TRUE(s.WaitForText("PROBE READY"));
+    s.Type(c.keys);
+    ASSERT_TRUE(s.WaitUntil([&] { return s.mouse_mode() == c.mouse_mode; }));
+    for (int round = 1; round <= 2; ++round) {  // the second stop as the first
+      SCOPED_TRACE(round);
+      const std::size_t before = s.output_size();
+      s.Signal(SIGTSTP);
+      // (A SIGCONT sent at once would discard the stop before its handler ran.)
+      std::size_t left = std::string::npos;
+      ASSERT_TRUE(s.WaitUntil([&] {
+        left = s.output().find("\x1b[?1049l", before);
+        return left != std::string::npos;
+      }));
+      const std::size_t mouse_off = s.output().find("\x1b[?1000l", before);
+      EXPECT_LT(mouse_off, left) << "the mouse given back with the terminal";
+      s.Signal(SIGCONT);
+      ASSERT_TRUE(s.WaitUntil([&] {
+        return s.alt_screen() && s.PcText(1, 25, 11) == "PROBE READY" && s.mouse_mode() == c.mouse_mode;
+      })) << s.Screen() << "mouse mode " << s.mouse_mode();
+      EXPECT_NE(s.output().find("PROBE READY", left), std::string::npos) << "redrawn";
+    }
+    s.Type("q");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_EQ(s.RestoreProblems(), "");
+  }
 }
 
 }  // namespace

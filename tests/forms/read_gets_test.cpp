@@ -194,6 +194,20 @@ TEST_F(FormTest, AClickOnAnotherFieldStartsItAtTheClickedColumn) {
   }
 }
 
+// The clicked column is kept inside the field's columns, else it is the first:
+// here a hot-key procedure moved the text window after the regions were made, so
+// a click on field 2's last cell lies right of its last column.
+TEST_F(FormTest, AClickRightOfAFieldsColumnsStartsItAtItsFirstColumn) {
+  pc::SetWindow(5, 1, 80, 25);
+  DefineThree();  // columns 14-16 of the screen
+  rezor::SGHotKeys[HotKey(pc::F3)] = [] { pc::SetWindow(1, 1, 80, 25); };
+  host.Press(pc::F3);
+  host.Click(16, 6);
+  ASSERT_EQ(Read({"X", pc::CtrlEnd}), -1);
+  EXPECT_EQ(b.str(), "Xbb");
+  EXPECT_EQ(a.str(), "aaa");
+}
+
 TEST_F(FormTest, AClickInTheFieldMovesTheCursorThere) {
   DefineThree();
   host.Click(12, 5);

@@ -67,4 +67,42 @@ TEST_F(DosDrive, ReadsLargerThanTheBufferGoStraightToTheFile) {
   EXPECT_EQ(ReadAt(h, 39998, 2), "qz");
 }
 
+// A file created anew over an old one is empty through every handle: one that
+// had read the old bytes, and the new one.
+TEST_F(DosDrive, AFileCreatedAnewReadsEmpty) {
+  Put("N.DAT", "old bytes");
+  pc::DosHandle old_handle = 0, created = 0;
+  ASSERT_EQ(pc::DosOpen("N.DAT", pc::kOpenRead, old_handle), 0);
+  EXPECT_EQ(ReadAt(old_handle, 0, 4), "old ");
+  ASSERT_EQ(pc::DosCreate("N.DAT", 0, created), 0);
+  EXPECT_EQ(ReadAt(old_handle, 0, 4), "");
+  EXPECT_EQ(ReadAt(created, 0, 4), "");
+  WriteAt(created, 0, "new");
+  EXPECT_EQ(ReadAt(old_handle, 0, 9), "new");
+  EXPECT_EQ(pc::DosClose(created), 0);
+  EXPECT_EQ(pc::DosClose(old_handle), 0);
+}
+
+// Records of a large table read backward: each read ending where the last one
+// began fills the buffer with the bytes before it, never from before the file's
+// start. Each record reads as the file holds it.
+TEST_F(DosDrive, BackwardReadsIntoTheFirstBufferfulGiveTheRecords) {
+  constexpr std::int32_t kHeader = 98, kLength = 100;
+  std::string file(kHeader, 'h');
+  for (int n = 1; n <= 1200; ++n) {
+    std::string record = "record " + std::to_string(n);
+    record.resize(kLength, static_cast<char>('a' + n % 26));
+    file += record;
+  }
+  Put("BIG.DBF", file);
+  pc::DosHandle h = 0;
+  ASSERT_EQ(pc::DosOpen("BIG.DBF", pc::kOpenRead, h), 0);
+  for (const std::int32_t n : {1000, 100, 99, 98, 2, 1}) {
+    SCOPED_TRACE(n);
+    const std::int32_t at = kHeader + (n - 1) * kLength;
+    EXPECT_EQ(ReadAt(h, at, kLength), file.substr(static_cast<std::size_t>(at), kLength));
+  }
+  EXPECT_EQ(pc::DosClose(h), 0);
+}
+
 }  // namespace

@@ -1,4 +1,7 @@
 // Renaming files: files only, never over an existing entry, only inside the home.
+#include <cstdlib>
+#include <string>
+
 #include "tests/platform/dos_fixture.h"
 
 namespace {
@@ -54,6 +57,23 @@ TEST_F(DosDrive, RenameNeverReachesOutsideTheHome) {
   EXPECT_EQ(testing_support::ReadBytes(outer_ + "/OUT.DAT"), "outside");
   EXPECT_FALSE(fs::exists(outer_ + "/IN2.DAT"));
   EXPECT_EQ(Get("IN2.DAT"), "in");
+}
+
+// Where the kernel has no no-replace rename (renameat2 gives EINVAL, as on some
+// file systems), DOS still never replaces: the rename tests again, in a child of
+// this binary under strace with every renameat2 failing so.
+TEST(DosRenameFallback, NeverReplacesWhereTheNoReplaceRenameIsMissing) {
+  if (std::system("/usr/bin/strace -qq -o /dev/null /bin/true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace cannot trace here (see scripts/deps.sh)";
+  const std::string trace = testing::TempDir() + "rename_fallback.trace";
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string command = "/usr/bin/strace -f -qq -o '" + trace +
+                              "' -e trace=renameat2 -e inject=renameat2:error=EINVAL '" + self +
+                              "' --gtest_filter=DosDrive.Rename* >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "the rename tests fail without the no-replace rename";
+  const std::string log = testing_support::ReadBytes(trace);
+  EXPECT_NE(log.find("(INJECTED)"), std::string::npos) << "no renameat2 failed: " << log;
+  fs::remove(trace);
 }
 
 }  // namespace

@@ -614,6 +614,8 @@ class DosFind : public DosDrive {
     Link("INLINK.DBF", "Sub/Inner.Dbf");
     std::ofstream(outer_ + "/SECRET.TXT") << "secret";
     Link("LEAK.TXT", "../SECRET.TXT");
+    Put("_VER.DBF", "upper");  // two spellings of one DOS name
+    Put("_ver.dbf", "lower");
   }
   std::uint16_t Find(const std::string& pattern, std::uint16_t attributes) {
     found_ = pc::DosFindData{};
@@ -655,6 +657,10 @@ TEST_F(DosFind, NormalFilesAlwaysMatchOthersOnlyWhenAsked) {
       {"*", 0, 0, "NOEXT", kA},
       {"NOSUCH.*", kRHSA, 18, nullptr, 0},
       {"A|B.*", kRHSA, 18, nullptr, 0},
+      // Two spellings of the name: the one asked for, else the first in byte order.
+      {"_ver.dbf", kRHSA, 0, "_ver.dbf", kA},
+      {"_VER.DBF", kRHSA, 0, "_VER.DBF", kA},
+      {"_Ver.dbf", kRHSA, 0, "_VER.DBF", kA},
       // The directory part.
       {"SUB\\*.DBF", 0, 0, "Inner.Dbf", kA},
       {"sub\\inner.dbf", kRHSA, 0, "Inner.Dbf", kA},

@@ -1,7 +1,12 @@
 // Keys as the toolkit reads them: one byte per read, extended keys in two.
 #include "screen/core/keyboard.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "platform/bios.h"
 #include "platform/bios_keyboard.h"
+#include "platform/machine.h"
 #include "platform/exit_chain.h"
 #include "tests/support/machine_test.h"
 
@@ -82,22 +87,37 @@ TEST_F(StartedTest, CtrlBreakIsNotedWhenItArrivesWhateverWaitsBeforeIt) {
   struct Case {
     const char* what;
     int keys_read_first;  // typed and read before the burst arrives
+    int waiting;          // typed after those, in the BIOS buffer unread
     int before, after;    // keys of the burst before and after the Break
   } cases[] = {
-      {"behind 40 keys", 0, 40, 0},
-      {"behind exactly a full buffer", 0, 16, 0},
-      {"in the middle of a burst", 0, 20, 20},
-      {"after two keys were read", 2, 40, 0},
+      {"behind 40 keys", 0, 0, 40, 0},
+      {"behind exactly a full buffer", 0, 0, 16, 0},
+      {"in the middle of a burst", 0, 0, 20, 20},
+      {"after two keys were read", 2, 0, 40, 0},
+      {"behind keys already in the BIOS buffer", 1, 5, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PowerOnAgain(false);
     host.Type(std::string(static_cast<std::size_t>(c.keys_read_first), 'r'));
+    host.Type(std::string(static_cast<std::size_t>(c.waiting), 'w'));
     host.After(100);
     host.Type(std::string(static_cast<std::size_t>(c.before), 'b'));
     host.CtrlBreak();
     host.Type(std::string(static_cast<std::size_t>(c.after), 'a'));
-    int read = 0;
+    // Before the next read: the burst has arrived; of what came before the
+    // Break only its 0000h is left, in front of the keys typed after it, with
+    // Ctrl held in the flags.
+    for (int i = 0; i < c.keys_read_first; ++i) EXPECT_EQ(rezor::WaitKey(), 'r');
+    pc::PumpInput();
+    EXPECT_EQ(pc::BiosKeyCount(), c.waiting);
+    host.Advance(100000);
+    pc::PumpInput();
+    EXPECT_EQ(pc::BiosKeyCount(), 1 + std::min(c.after, pc::kBiosKeyBufferSize - 1));
+    EXPECT_EQ(pc::BiosKeyAvailable(), std::optional<std::uint16_t>(0x0000));
+    EXPECT_TRUE(pc::CtrlBreakNoted());
+    EXPECT_EQ(pc::Bios().keyboard_flags & pc::kShiftKeyBits, pc::kCtrlKey);
+    int read = c.keys_read_first;
     int code = RunToEnd([&] {
       for (;;) {
         rezor::WaitKey();

@@ -433,6 +433,10 @@ TEST_F(Records, ValuesLeftAsReadAreWrittenBackByteForByte) {
       const std::vector<std::uint8_t> as_read = buf.bytes;
       rezor::Replace();
       EXPECT_EQ(buf.bytes, as_read);
+      // Bytes past the date text's length (where the slot has room) mean
+      // nothing: its text is unchanged.
+      const std::size_t past_date = 2u + buf.bytes[1];
+      if (past_date < 12u) buf.bytes[past_date] = '9';
       rezor::Append();  // a copy of the record as read
       rezor::USE("", nullptr, 0);
       EXPECT_EQ(rezor::ErrorNumber, 0);
