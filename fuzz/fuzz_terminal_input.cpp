@@ -14,6 +14,8 @@
 //          the geometry (kGeometries: where the emulated screen stands in a
 //          larger terminal, and its rows), bits 5-7 the ESCDELAY the program
 //          found in its environment (kEscDelays)
+//   bit 6: mouse reporting is on (X10 reports may come; otherwise ESC [ M is a key)
+//   bit 7: the terminal's function keys are SCO's (its kf1 is ESC [ M)
 //
 // Invariants: every decoded key is a valid BIOS code and every mouse report lies
 // on the screen (checked as items leave the decoder); the toolkit reads exactly
@@ -90,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   delete host;
   host = new fuzzing::TerminalBytesHost;
   host->decoder().SetUnambiguous(flags & 8);
+  host->decoder().SetMouseReporting(flags & 64);
+  host->decoder().SetScoFunctionKeys(flags & 128);
   host->decoder().SetCharset(kCharsets[settings & 3]);
   host->decoder().SetScreenOrigin(geometry.origin_col, geometry.origin_row, geometry.rows);
   host->decoder().SetEscQuiet(pc::TerminalKeyDecoder::EscQuietFrom(kEscDelays[settings >> 5]));
