@@ -1,0 +1,59 @@
+#include "box/box_host.h"
+
+#include <signal.h>
+
+#include "platform/exit_chain.h"
+
+namespace quintaro {
+namespace {
+
+constexpr std::uint16_t kRightArrow = 0x4D00;  // scan code 77, no character
+constexpr std::uint16_t kEscKey = 0x011B;
+constexpr std::uint8_t kCtrlC = 3;
+// The code SIGINT's end is reported by if raising it fails.
+constexpr int kInterruptedCode = 130;
+
+volatile sig_atomic_t g_interrupted = 0;
+
+}  // namespace
+
+void EndByInterruptIfAsked() {
+  if (!g_interrupted) return;
+  ::signal(SIGINT, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGINT);
+}
+
+void BoxHost::SetTimeout(int seconds) {
+  deadline_us_ = seconds < 0 ? -1 : MonotonicMicros() + std::int64_t{seconds} * 1000000;
+}
+
+bool BoxHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) {
+  if (rights_ > 0) {
+    for (; rights_ > 0; --rights_) out.push_back({pc::InputItem::Kind::Key, kRightArrow});
+    return true;
+  }
+  if (deadline_us_ >= 0 && !timed_out_) {
+    const std::int64_t left = deadline_us_ - MonotonicMicros();
+    if (left <= 0) {
+      timed_out_ = true;
+      out.push_back({pc::InputItem::Kind::Key, kEscKey});
+      return true;
+    }
+    if (timeout_us < 0 || timeout_us > left) timeout_us = left;
+  }
+  const std::size_t from = out.size();
+  const bool got = TerminalHost::WaitForInput(timeout_us, out);
+  for (std::size_t i = from; i < out.size(); ++i) {
+    if (out[i].kind == pc::InputItem::Kind::Key && (out[i].key & 0xFF) == kCtrlC) {
+      g_interrupted = 1;
+      pc::Halt(kInterruptedCode);  // the exit chain, the terminal back, then SIGINT
+    }
+  }
+  return got;
+}
+
+}  // namespace quintaro
