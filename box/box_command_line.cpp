@@ -1,5 +1,6 @@
 #include "box/box_command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <string_view>
@@ -111,6 +112,14 @@ std::string CheckTexts(const BoxCommand& c) {
   }
   if (!cp437.empty() && ButtonRowWidth(cp437) > kMaxTextWidth)
     return "the buttons do not fit in one row of " + std::to_string(kMaxTextWidth) + " columns";
+  std::size_t label_width = 0;
+  int field_width = 0;
+  for (const FormField& f : c.fields) {
+    label_width = std::max(label_width, pc::Utf8ToCp437(f.label).size());
+    field_width = std::max(field_width, DefaultFieldWidth(f));
+  }
+  if (!c.fields.empty() && static_cast<int>(label_width) + 1 + field_width > kMaxTextWidth)
+    return "the form's labels and fields do not fit in " + std::to_string(kMaxTextWidth) + " columns";
   return "";
 }
 
