@@ -1,6 +1,7 @@
 #include "box/box_host.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "platform/exit_chain.h"
 
@@ -24,6 +25,11 @@ void EndByInterruptIfAsked() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  // What the terminal does for Ctrl-C when it is not raw: SIGINT to its
+  // foreground process group, so a script's shell stops along with the box
+  // (a shell that only saw its child die of SIGINT would go on).
+  const pid_t group = ::tcgetpgrp(STDIN_FILENO);
+  if (group > 0) ::kill(-group, SIGINT);
   ::raise(SIGINT);
 }
 

@@ -28,7 +28,8 @@ class BoxHost : public pc::TerminalHost {
 };
 
 // Registered with atexit before the host takes the terminal: after the host has
-// given it back, a box ended by Ctrl-C ends the process by SIGINT.
+// given it back, a box ended by Ctrl-C ends by SIGINT, sent to the terminal's
+// foreground process group as the terminal itself would send it.
 void EndByInterruptIfAsked();
 
 }  // namespace quintaro

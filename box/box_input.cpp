@@ -90,6 +90,7 @@ int RunInputBox(BoxHost& host, const BoxCommand& c, std::string& answer) {
       rezor::SGExitKeys.set(kTab);
       rezor::SGExitKeys.set(kScanShiftTab + 128);
       rezor::SayGet(b.text_left, b.body_top, "", text, type, b.text_width, 0);
+      rezor::PICTURE("@E");  // the cursor after the text, as dialog puts it
       rezor::ReadGets();
       if (rezor::SGExitCode == kExitByEsc) return kExitEsc;
       if (rezor::SGExitCode != -1) break;  // Enter: OK
@@ -127,12 +128,13 @@ int RunForm(BoxHost& host, const BoxCommand& c, std::string& answer) {
   spec.height = c.height;
   spec.width = c.width;
   spec.body_rows = static_cast<int>(c.fields.size());
-  spec.body_width = label_width + 1 + field_width;
+  const std::string hint = " Enter: next   PgDn: done   Esc: cancel ";
+  // Room for the keys' hint on the bottom frame.
+  spec.body_width = std::max(label_width + 1 + field_width, static_cast<int>(hint.size()) - 2);
   spec.screen_rows = rezor::ScreenRows();
   spec.backtitle = !c.backtitle.empty();
   const BoxLayout b = LayoutBox(spec);
   DrawBox(b, pc::Utf8ToCp437(c.backtitle));
-  const std::string hint = " Enter: next   PgDn: done   Esc: cancel ";
   if (static_cast<int>(hint.size()) <= b.right - b.left - 1)
     rezor::PutText(hint, b.bottom, b.left + 1 + (b.right - b.left - 1 - static_cast<int>(hint.size())) / 2,
                    static_cast<std::uint8_t>(rezor::MessageFrameColors.background << 4 |
@@ -181,6 +183,8 @@ int RunForm(BoxHost& host, const BoxCommand& c, std::string& answer) {
     }
     rezor::GetRecord* get = rezor::LastGet();
     if (get && f.required) get->required = true;
+    // A number is typed anew: the first digit replaces the shown value.
+    if (get && f.type == FieldType::Number) get->clear_first = true;
     if (get && f.has_range) {
       get->range_check = true;
       get->low = CountryNumber(f.low);
