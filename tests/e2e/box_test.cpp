@@ -429,4 +429,38 @@ TEST(BoxE2E, FormCancelledWritesNothing) {
   EXPECT_EQ(e2e::ReadBytes(s.home() + "/result"), "cancelled 255\n[]\n");
 }
 
+// --help that cannot be written is an error for both programs, as ls --help
+// >/dev/full is; written, it is 0.
+TEST(BoxE2E, HelpThatCannotBeWrittenFails) {
+  for (const char* program : {QUINTARO_BOX_BINARY, QUINTARO_BINARY}) {
+    for (const auto& [redirect, code] : std::vector<std::pair<std::string, int>>{{">/dev/full", 74}, {">help", 0}}) {
+      SCOPED_TRACE(std::string(program) + " " + redirect);
+      e2e::SessionOptions o;
+      o.program = "/bin/sh";
+      o.args = {"-c", "\"$0\" --help " + redirect, program};
+      PtySession s(o);
+      EXPECT_EQ(s.WaitExit(), code);
+      if (code != 0) {
+        EXPECT_NE(s.output().find("write error: No space left on device"), std::string::npos) << s.output();
+      }
+    }
+  }
+}
+
+// --directives: the toolkit's own box and grammar, for scripts that ask for it.
+// A time-out from -t does not count against the message's 255 characters.
+TEST(BoxE2E, DirectivesAskedFor) {
+  PtySession s(Captured({"--directives", "First line;Second line", "YES", "NO"}));
+  ASSERT_TRUE(s.WaitForText("Second line")) << s.Screen();
+  EXPECT_FALSE(s.Contains(";")) << s.Screen();
+  s.Type("n");
+  EXPECT_EQ(s.WaitExit(), 2);
+  EXPECT_EQ(e2e::ReadBytes(s.home() + "/answer"), "NO\n");
+
+  PtySession t(Captured({"--directives", "-t", "1", std::string(250, 'x'), "OK"}));
+  ASSERT_TRUE(t.WaitForText(std::string(70, 'x'))) << t.Screen();
+  EXPECT_EQ(t.WaitExit(), 124);
+  EXPECT_EQ(e2e::ReadBytes(t.home() + "/answer"), "");
+}
+
 }  // namespace
