@@ -4,8 +4,13 @@
 //
 // - start to first frame: from fork to the question and both buttons on the
 //   terminal. Medians.
+// - first-frame bytes: what the terminal has received when the box stands drawn
+//   (the terminal's set-up included).
 // - bytes per highlight move: what the terminal receives for one Right arrow that
 //   moves the highlight between the buttons, over ten moves.
+// - key to frame: from a Right arrow written to the first byte of the frame that
+//   answers it. Medians of ten.
+// - Esc to exit: from Esc written to the process gone. Medians of five.
 // - click to answer: from a left click on No to the program gone (whiptail has no
 //   mouse: its figure is reported as n/a, the counter left out).
 // - peak resident memory (VmHWM) with the box on the screen.
@@ -73,9 +78,10 @@ struct Contestant {
 
 std::vector<Contestant> Contestants() {
   return {
-      {"box", QUINTARO_BOX_BINARY, {"Continue?", "Yes", "No"}, " Yes ", " No ", true, false, {}},
+      // dialog's own spelling, as a script moving over would call it.
+      {"box", QUINTARO_BOX_BINARY, {"--yesno", "Continue?", "0", "0"}, " Yes ", " No ", true, false, {}},
       // The same under NO_COLOR: a monochrome screen, whose buttons cast no shadow.
-      {"box_mono", QUINTARO_BOX_BINARY, {"Continue?", "Yes", "No"}, " Yes ", " No ", true, false,
+      {"box_mono", QUINTARO_BOX_BINARY, {"--yesno", "Continue?", "0", "0"}, " Yes ", " No ", true, false,
        {{"NO_COLOR", "1"}}},
       {"dialog", InPath("dialog"), {"--yesno", "Continue?", "5", "30"}, "Yes", "No", true, true, {}},
       {"whiptail", InPath("whiptail"), {"--yesno", "Continue?", "8", "30"}, "<Yes>", "<No>", false,
@@ -163,6 +169,86 @@ void BM_BytesPerHighlightMove(benchmark::State& state) {
   state.SetLabel("target: every ratio < 1" + Missing(all));
 }
 BENCHMARK(BM_BytesPerHighlightMove)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrameBytes(benchmark::State& state) {
+  const std::vector<Contestant> all = Contestants();
+  for (auto _ : state) {
+    for (const Contestant& c : all) {
+      if (c.program.empty()) continue;
+      e2e::PtySession s(c.Options());
+      if (!s.WaitUntil([&] { return c.Drawn(s); })) {
+        state.SkipWithError((c.name + " did not draw its box").c_str());
+        return;
+      }
+      s.Settle(100);
+      state.counters[c.name + "_bytes"] = static_cast<double>(s.output_size());
+      End(s);
+    }
+  }
+  Ratios(state, all, "bytes");
+  state.SetLabel("target: every ratio < 1" + Missing(all));
+}
+BENCHMARK(BM_FirstFrameBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_KeyToFrame(benchmark::State& state) {
+  const std::vector<Contestant> all = Contestants();
+  constexpr int kMoves = 10;
+  std::vector<std::vector<double>> times(all.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Contestant& c = all[i];
+      if (c.program.empty()) continue;
+      e2e::PtySession s(c.Options());
+      if (!s.WaitUntil([&] { return c.Drawn(s); })) {
+        state.SkipWithError((c.name + " did not draw its box").c_str());
+        return;
+      }
+      s.Settle(100);
+      for (int move = 0; move < kMoves; ++move) {
+        const bool right = move % 2 == 0;
+        const std::size_t before = s.output_size();
+        Clock::time_point t0 = Clock::now();
+        s.Type(c.ss3_arrows ? (right ? "\x1bOC" : "\x1bOD") : (right ? e2e::key::Right : e2e::key::Left));
+        while (s.output_size() == before && MsSince(t0) < 3000) s.Pump(1);
+        times[i].push_back(MsSince(t0));
+        s.Settle(60);
+      }
+      End(s);
+    }
+  }
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (!times[i].empty()) state.counters[all[i].name + "_ms"] = Median(times[i]);
+  Ratios(state, all, "ms");
+  state.SetLabel("target: every ratio < 1" + Missing(all));
+}
+BENCHMARK(BM_KeyToFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EscToExit(benchmark::State& state) {
+  const std::vector<Contestant> all = Contestants();
+  std::vector<std::vector<double>> times(all.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Contestant& c = all[i];
+      if (c.program.empty()) continue;
+      e2e::PtySession s(c.Options());
+      if (!s.WaitUntil([&] { return c.Drawn(s); })) {
+        state.SkipWithError((c.name + " did not draw its box").c_str());
+        return;
+      }
+      s.Settle(50);
+      Clock::time_point t0 = Clock::now();
+      s.Type(e2e::key::Esc);
+      while (s.running() && MsSince(t0) < 5000) s.Pump(1);
+      times[i].push_back(MsSince(t0));
+      if (s.WaitExit(100) < 0) s.Signal(SIGKILL);
+    }
+  }
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (!times[i].empty()) state.counters[all[i].name + "_ms"] = Median(times[i]);
+  Ratios(state, all, "ms");
+  state.SetLabel("target: every ratio < 1" + Missing(all));
+}
+BENCHMARK(BM_EscToExit)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_ClickToAnswer(benchmark::State& state) {
   const std::vector<Contestant> all = Contestants();

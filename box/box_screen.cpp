@@ -93,7 +93,10 @@ void DrawButtons(const ButtonBar& bar, int selected) {
     const std::string& text = bar.labels[k];
     const int col = bar.starts[k];
     rezor::PutText(" " + text + " ", bar.row, col, Attr(on ? rezor::SelectedButtonColors : rezor::ButtonColors));
-    if (bar.keys[k] >= 0) rezor::PutAttr(1, bar.row, col + 1 + bar.keys[k], MarkAttr(on));
+    // On a monochrome screen only a key that is not the first letter is marked:
+    // there an underline costs two attribute changes a button at every move.
+    const bool marked = bar.keys[k] > 0 || (bar.keys[k] == 0 && rezor::IsColorDisplay());
+    if (marked) rezor::PutAttr(1, bar.row, col + 1 + bar.keys[k], MarkAttr(on));
     if (rezor::RaisedButtons) {
       const int width = static_cast<int>(text.size()) + 2;
       rezor::PutText(std::string(1, on ? kShadowRight : ' '), bar.row, col + width, shadow);
