@@ -300,9 +300,8 @@ BoxCommand ParseBoxCommandLine(int argc, const char* const* argv) {
       case BoxKind::YesNo: c.labels = {labels.yes, labels.no}; break;
       case BoxKind::MsgBox: c.labels = {labels.ok}; break;
       case BoxKind::InputBox:
-      case BoxKind::PasswordBox:
-      case BoxKind::Form: c.labels = {labels.ok, labels.cancel}; break;
-      default: break;  // an info box has no buttons
+      case BoxKind::PasswordBox: c.labels = {labels.ok, labels.cancel}; break;
+      default: break;  // an info box and a form have no buttons
     }
     if (c.kind == BoxKind::Form && c.fields.empty()) return UsageError("--form needs a --field");
     if (HasControl(c.init)) return UsageError("the input's text holds a control character");

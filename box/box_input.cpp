@@ -63,17 +63,10 @@ std::string ShellQuoted(std::string_view value) {
 }
 
 int RunInputBox(BoxHost& host, const BoxCommand& c, std::string& answer) {
-  BoxSpec spec;
-  spec.lines = MessageLines(c.message);
-  spec.title = pc::Utf8ToCp437(c.title);
-  for (const std::string& l : c.labels) spec.labels.push_back(pc::Utf8ToCp437(l));
-  spec.height = c.height;
-  spec.width = c.width;
+  BoxSpec spec = SpecOf(c, rezor::ScreenRows());
   spec.body_rows = 1;
   const std::string init = pc::Utf8ToCp437(c.init);
   spec.body_width = std::min(std::max(kInputMinWidth, static_cast<int>(init.size()) + 1), kMaxTextWidth);
-  spec.screen_rows = rezor::ScreenRows();
-  spec.backtitle = !c.backtitle.empty();
   const BoxLayout b = LayoutBox(spec);
   DrawBox(b, pc::Utf8ToCp437(c.backtitle));
   const ButtonBar bar = MakeButtonBar(b, spec.labels);
@@ -122,17 +115,11 @@ int RunForm(BoxHost& host, const BoxCommand& c, std::string& answer) {
     label_width = std::max(label_width, static_cast<int>(labels.back().size()));
     field_width = std::max(field_width, DefaultFieldWidth(f));
   }
-  BoxSpec spec;
-  spec.lines = MessageLines(c.message);
-  spec.title = pc::Utf8ToCp437(c.title);
-  spec.height = c.height;
-  spec.width = c.width;
+  BoxSpec spec = SpecOf(c, rezor::ScreenRows());
   spec.body_rows = static_cast<int>(c.fields.size());
   const std::string hint = " Enter: next   PgDn: done   Esc: cancel ";
   // Room for the keys' hint on the bottom frame.
   spec.body_width = std::max(label_width + 1 + field_width, static_cast<int>(hint.size()) - 2);
-  spec.screen_rows = rezor::ScreenRows();
-  spec.backtitle = !c.backtitle.empty();
   const BoxLayout b = LayoutBox(spec);
   DrawBox(b, pc::Utf8ToCp437(c.backtitle));
   if (static_cast<int>(hint.size()) <= b.right - b.left - 1)

@@ -45,14 +45,7 @@ int RunBoxCommand(BoxHost& host, const BoxCommand& c, std::string& answer) {
   if (c.kind == BoxKind::InputBox || c.kind == BoxKind::PasswordBox) return RunInputBox(host, c, answer);
   if (c.kind == BoxKind::Form) return RunForm(host, c, answer);
 
-  BoxSpec spec;
-  spec.lines = MessageLines(c.message);
-  spec.title = pc::Utf8ToCp437(c.title);
-  for (const std::string& l : c.labels) spec.labels.push_back(pc::Utf8ToCp437(l));
-  spec.height = c.height;
-  spec.width = c.width;
-  spec.screen_rows = rezor::ScreenRows();
-  spec.backtitle = !c.backtitle.empty();
+  const BoxSpec spec = SpecOf(c, rezor::ScreenRows());
   const BoxLayout b = LayoutBox(spec);
   DrawBox(b, pc::Utf8ToCp437(c.backtitle));
   if (c.kind == BoxKind::InfoBox) {

@@ -163,4 +163,16 @@ BoxLayout LayoutBox(const BoxSpec& spec) {
   return b;
 }
 
+BoxSpec SpecOf(const BoxCommand& c, int screen_rows) {
+  BoxSpec spec;
+  spec.lines = MessageLines(c.message);
+  spec.title = pc::Utf8ToCp437(c.title);
+  for (const std::string& l : c.labels) spec.labels.push_back(pc::Utf8ToCp437(l));
+  spec.height = c.height;
+  spec.width = c.width;
+  spec.screen_rows = screen_rows;
+  spec.backtitle = !c.backtitle.empty();
+  return spec;
+}
+
 }  // namespace quintaro

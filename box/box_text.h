@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "box/box_command_line.h"
+
 namespace quintaro {
 
 // The widest text a box holds: 80 columns less a frame and a blank each side.
@@ -57,5 +59,8 @@ struct BoxLayout {
   bool Scrolls() const { return static_cast<int>(lines.size()) > text_rows; }
 };
 BoxLayout LayoutBox(const BoxSpec& spec);
+// The texts, buttons and sizes a command line gives, on a screen of this many
+// rows; the body is the caller's.
+BoxSpec SpecOf(const BoxCommand& command, int screen_rows);
 
 }  // namespace quintaro
