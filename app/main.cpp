@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? cl.exit_code : (std::perror("quintaro: write error"), 74);
   }
   rezor::Program program;
-  if (int code = program.Start("quintaro")) return code;
+  // Row 1 of every screen holds only backdrop, row 25 the title line: a terminal
+  // one row short leaves out row 1.
+  rezor::ProgramOptions options;
+  options.short_terminal_row = pc::ShortTerminalRow::First;
+  if (int code = program.Start("quintaro", options)) return code;
   quintaro::RunProgram();
 }

@@ -4,10 +4,12 @@
 
 #include "msgbox/answer.h"
 #include "msgbox/message_box.h"
+#include "platform/view_hints.h"
 #include "screen/boxes.h"
 #include "screen/core/text.h"
 #include "screen/core/video.h"
 #include "screen/mouse.h"
+#include "screen/windows.h"
 
 namespace quintaro {
 namespace {
@@ -47,6 +49,9 @@ ButtonBar MakeButtonBar(const BoxLayout& layout, const std::vector<std::string>&
 }
 
 void DrawBox(const BoxLayout& b, const std::string& backtitle) {
+  // The box is a window: a terminal smaller than the screen keeps it in view.
+  rezor::PushWindow(static_cast<std::uint8_t>(b.left), static_cast<std::uint8_t>(b.top),
+                    static_cast<std::uint8_t>(b.right), static_cast<std::uint8_t>(b.bottom));
   if (!backtitle.empty())
     rezor::PutText(backtitle.substr(0, 78), 1, 2, 0x07);
   rezor::SetBoxNormalColors(rezor::MessageFrameColors);
@@ -93,6 +98,9 @@ void DrawButtons(const ButtonBar& bar, int selected) {
     const std::string& text = bar.labels[k];
     const int col = bar.starts[k];
     rezor::PutText(" " + text + " ", bar.row, col, Attr(on ? rezor::SelectedButtonColors : rezor::ButtonColors));
+    // The terminal's hidden cursor rests on the selected button's text, as
+    // dialog leaves it, for screen readers.
+    if (on) pc::SetFocusPoint(col, bar.row - 1);
     // On a monochrome screen only a key that is not the first letter is marked:
     // there an underline costs two attribute changes a button at every move.
     const bool marked = bar.keys[k] > 0 || (bar.keys[k] == 0 && rezor::IsColorDisplay());
@@ -161,6 +169,7 @@ Choice ChooseButton(const ButtonBar& bar, const BoxLayout& b, int selected, bool
           if (leave_row && selected == 1) {
             done(Choice::Kind::Leave, selected, true);
             DrawButtons(bar, 0);
+            pc::ClearFocusPoint();
             rezor::DeactivateMouseRegions();
             rezor::PopMouse();
             return choice;
@@ -189,6 +198,7 @@ Choice ChooseButton(const ButtonBar& bar, const BoxLayout& b, int selected, bool
       if (ev.character == kTab && leave_row && selected == count) {
         done(Choice::Kind::Leave, selected);
         DrawButtons(bar, 0);
+        pc::ClearFocusPoint();
         rezor::DeactivateMouseRegions();
         rezor::PopMouse();
         return choice;
@@ -207,6 +217,7 @@ Choice ChooseButton(const ButtonBar& bar, const BoxLayout& b, int selected, bool
     if (choice.kind == Choice::Kind::Button) break;
   }
   if (choice.kind == Choice::Kind::Button) DrawButtons(bar, selected);
+  pc::ClearFocusPoint();
   rezor::DeactivateMouseRegions();
   rezor::PopMouse();
   return choice;

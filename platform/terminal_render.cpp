@@ -208,10 +208,13 @@ CursorStyle CursorStyleFor(std::uint16_t shape) {
 
 int DecscusrFor(CursorStyle style) { return style == CursorStyle::Block ? 1 : 3; }
 
-std::string SmallTerminalNotice(int cols, int rows, int need_rows) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "QUINTARO needs an 80x%d terminal; this one is %dx%d.", need_rows,
-                cols, rows);
+std::string SmallTerminalNotice(int cols, int rows, int need_cols, int need_rows) {
+  // "an" where the number is said with a vowel first: 8, 11, 18, 80-89.
+  const bool an = need_cols == 8 || need_cols == 11 || need_cols == 18 ||
+                  (need_cols >= 80 && need_cols <= 89);
+  char buf[112];
+  std::snprintf(buf, sizeof buf, "QUINTARO needs %s %dx%d terminal; this one is %dx%d.",
+                an ? "an" : "a", need_cols, need_rows, cols, rows);
   std::string s = buf;
   if (cols > 0 && s.size() > static_cast<std::size_t>(cols)) s.resize(static_cast<std::size_t>(cols));
   if (cols <= 0) s.clear();
@@ -248,11 +251,6 @@ void TerminalRenderer::SelectSet(G0Set set, std::string& out) {
   out += G0Designation(set);
   g0_known_ = true;
   g0_ = set;
-}
-
-void TerminalRenderer::Geometry(int rows) {
-  origin_col_ = std::max(0, (term_cols_ - kColumnsShown) / 2);
-  origin_row_ = std::max(0, (term_rows_ - rows) / 2);
 }
 
 void TerminalRenderer::MoveTo(int col, int row, std::string& out) {
@@ -293,12 +291,29 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
   if (!frame.cells) return;
   const int rows = frame.rows;
   const std::size_t bytes = static_cast<std::size_t>(rows) * kColumnsShown * 2;
-  if (term_cols_ < kColumnsShown || term_rows_ < rows) {
+  CursorStyle style = CursorStyleFor(frame.cursor_shape);
+  bool visible = style != CursorStyle::Hidden && frame.cursor_col >= 0 &&
+                 frame.cursor_col < kColumnsShown && frame.cursor_row >= 0 &&
+                 frame.cursor_row < rows;
+  ViewRequest request;
+  request.term_cols = term_cols_;
+  request.term_rows = term_rows_;
+  request.screen_rows = rows;
+  request.hints = frame.hints;
+  if (visible) {
+    request.cursor_col = frame.cursor_col;
+    request.cursor_row = frame.cursor_row;
+  }
+  const TerminalView view = ChooseView(request, view_);
+  if (!view.shown) {
+    // The notice is written again only when what it says changes (another box).
+    if (notice_shown_ && !(view == view_)) notice_shown_ = false;
+    view_ = view;
     if (!notice_shown_) {
       Invalidate();
       out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
       if (charset_ != TerminalCharset::Utf8) SelectSet(G0Set::Ascii, out);
-      out += SmallTerminalNotice(term_cols_, term_rows_, rows);
+      out += SmallTerminalNotice(term_cols_, term_rows_, view.need_cols, view.need_rows);
       if (term_rows_ >= 2) out += "\r\n" + SmallTerminalHint(term_cols_);
       notice_shown_ = true;
       cursor_visible_known_ = true;
@@ -308,8 +323,13 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     }
     return;
   }
-  if (notice_shown_ || shown_rows_ != rows || shown_mono_ != frame.monochrome) Invalidate();
-  Geometry(rows);
+  // A view that moved is drawn anew (the cells it brings in were never sent).
+  if (notice_shown_ || shown_rows_ != rows || shown_mono_ != frame.monochrome || !view.SamePlace(view_))
+    Invalidate();
+  view_ = view;
+  origin_col_ = view.origin_col;
+  origin_row_ = view.origin_row;
+  const int col_end = view.first_col + view.cols;
   const bool full = shown_.size() != bytes;
   if (full) {
     out += "\x1b[0m\x1b[2J";
@@ -318,18 +338,19 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     shown_.assign(bytes, 0);
   }
   const std::uint8_t* cells = frame.cells;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = view.first_row; r < view.first_row + view.rows; ++r) {
     const std::uint8_t* row_new = cells + static_cast<std::size_t>(r) * kColumnsShown * 2;
     std::uint8_t* row_old = shown_.data() + static_cast<std::size_t>(r) * kColumnsShown * 2;
     if (!full && std::memcmp(row_new, row_old, kColumnsShown * 2) == 0) continue;
     const int trow = origin_row_ + r;
-    for (int c = 0; c < kColumnsShown; ++c) {
+    for (int c = view.first_col; c < col_end; ++c) {
       const std::uint8_t ch = row_new[c * 2], attr = row_new[c * 2 + 1];
       if (!full && ch == row_old[c * 2] && attr == row_old[c * 2 + 1]) continue;
       const int tcol = origin_col_ + c;
       // Rewriting a short run of unchanged cells in the current pen may be
       // cheaper than moving over them.
-      if (pos_known_ && pos_row_ == trow && pos_col_ >= origin_col_ && pos_col_ < tcol && pen_known_) {
+      if (pos_known_ && pos_row_ == trow && pos_col_ >= origin_col_ + view.first_col &&
+          pos_col_ < tcol && pen_known_) {
         std::string gap;
         bool usable = true;
         for (int g = pos_col_ - origin_col_; g < c && usable; ++g) {
@@ -360,10 +381,12 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
   shown_mono_ = frame.monochrome;
 
   // The cursor: shown where the PC cursor stands, in its shape, when visible.
-  CursorStyle style = CursorStyleFor(frame.cursor_shape);
-  bool visible = style != CursorStyle::Hidden && frame.cursor_col >= 0 &&
-                 frame.cursor_col < kColumnsShown && frame.cursor_row >= 0 &&
-                 frame.cursor_row < rows;
+  // Hidden, the terminal's cursor still rests on the focus point (the selected
+  // button), where screen readers and Braille displays look.
+  visible = visible && view.Holds(frame.cursor_col, frame.cursor_row);
+  if (!visible && view.Holds(frame.hints.focus_col, frame.hints.focus_row)) {
+    MoveTo(origin_col_ + frame.hints.focus_col, origin_row_ + frame.hints.focus_row, out);
+  }
   if (visible) {
     MoveTo(origin_col_ + frame.cursor_col, origin_row_ + frame.cursor_row, out);
     int decscusr = DecscusrFor(style);

@@ -58,7 +58,9 @@ int Program::Start(std::string_view name, const ProgramOptions& options) {
   error_.clear();
   host_ = std::make_unique<pc::TerminalHost>();
   g_started = this;
-  StartOnHost(*host_, MachineFromEnvironment(), home);
+  pc::MachineOptions machine = MachineFromEnvironment();
+  machine.short_row = options.short_terminal_row;
+  StartOnHost(*host_, machine, home);
   return 0;
 }
 
