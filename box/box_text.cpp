@@ -137,7 +137,9 @@ BoxLayout LayoutBox(const BoxSpec& spec) {
   const int body = spec.body_rows > 0 ? spec.body_rows + (b.lines.empty() ? 0 : 1) : 0;
   const int below = body + (buttons ? 3 : 0);
   const int first_row = spec.backtitle ? 2 : 1;
-  const int room = spec.screen_rows - first_row + 1;  // outer rows the screen has
+  // Outer rows the box may take: never the whole screen, so that a terminal one
+  // row short (80x24) still shows all of it.
+  const int room = std::min(spec.screen_rows - first_row + 1, spec.screen_rows - 1);
   int outer = 0;
   if (spec.height > 0) outer = spec.height;
   else if (spec.height < 0) outer = room;

@@ -112,11 +112,12 @@ TEST(BoxText, WhereTheBoxStands) {
       {"sizes as asked", Spec({"Go"}, {"OK"}, 10, 40), 21, 8, 60, 17, 5, 15, 1, ""},
       {"a size too small grows to its buttons", Spec({"Go"}, {"Yes", "No"}, 0, 6), 33, 10, 48, 15, 1, 13, 1, ""},
       // A paragraph wraps at 76 columns and is shown whole.
-      {"long text wraps", Spec({words}, {"OK"}), 1, 9, 80, 17, 4, 15, 4, ""},
+      {"long text wraps", Spec({words}, {"OK"}), 1, 8, 80, 16, 4, 14, 4, ""},
       {"a word longer than a line is cut", Spec({para}, {}), 1, 10, 80, 15, 4, 0, 4, ""},
-      // Taller than the screen: the text scrolls in the rows there are.
-      {"tall text scrolls", Spec(tall, {"OK"}), 36, 1, 44, 25, 20, 23, 40, ""},
-      {"a height larger than the screen", Spec({"Go"}, {"OK"}, 99, 0), 36, 1, 44, 25, 20, 23, 1, ""},
+      // Taller than the screen: the text scrolls in the rows there are, 24 at
+      // most, so that an 80x24 terminal shows the whole box.
+      {"tall text scrolls", Spec(tall, {"OK"}), 36, 1, 44, 24, 19, 22, 40, ""},
+      {"a height larger than the screen", Spec({"Go"}, {"OK"}, 99, 0), 36, 1, 44, 24, 19, 22, 1, ""},
       // A title widens the box; one wider than the screen is cut inside the corners.
       {"the title widens the box", Spec({"Go"}, {"OK"}, 0, 0, "A longer title"), 31, 10, 50, 15, 1, 13, 1,
        "A longer title"},

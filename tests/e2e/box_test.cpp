@@ -194,9 +194,9 @@ TEST(BoxE2E, TallTextScrollsWithMarks) {
   for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
   PtySession s(Box({"--msgbox", text + "the end", "0", "0"}));
   ASSERT_TRUE(s.WaitForText("line 1 ")) << s.Screen();
-  // 20 of the 41 lines fit; the arrow under them says there is more.
-  EXPECT_TRUE(s.Contains("line 20")) << s.Screen();
-  EXPECT_FALSE(s.Contains("line 21")) << s.Screen();
+  // 19 of the 41 lines fit; the arrow under them says there is more.
+  EXPECT_TRUE(s.Contains("line 19")) << s.Screen();
+  EXPECT_FALSE(s.Contains("line 20")) << s.Screen();
   EXPECT_TRUE(s.Contains("\u2193")) << s.Screen();
   EXPECT_FALSE(s.Contains("\u2191")) << s.Screen();
   s.Type(e2e::key::End);
@@ -478,6 +478,59 @@ TEST(BoxE2E, MonochromeMarksKeysThatAreNotTheFirstLetter) {
   EXPECT_TRUE(s.PcCell(43, kButtonRow).reverse);
   s.Type("a");
   EXPECT_EQ(s.WaitExit(), 2);
+}
+
+// Terminals smaller than the screen: the box is kept in view. An 80x24 terminal
+// shows even the tallest box whole (it takes 24 rows at most), and a form and an
+// input box are answered there as at 80x25.
+TEST(BoxE2E, SmallTerminalsShowTheBox) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+  e2e::SessionOptions tall = Box({"--msgbox", text + "the end", "0", "0"});
+  tall.cols = 80;
+  tall.rows = 24;
+  PtySession s(tall);
+  ASSERT_TRUE(s.WaitForText("line 1 ")) << s.Screen();
+  EXPECT_TRUE(s.view_shown());
+  EXPECT_TRUE(s.Contains("\u2193")) << s.Screen();
+  EXPECT_NE(s.Row(0).find("\u250C"), std::string::npos) << s.Screen();  // top frame on the first row
+  EXPECT_NE(s.Row(23).find("\u2518"), std::string::npos) << s.Screen();  // bottom frame on the last
+  s.Type(e2e::key::End);
+  ASSERT_TRUE(s.WaitForText("the end")) << s.Screen();
+  s.Type(e2e::key::Enter);
+  EXPECT_EQ(s.WaitExit(), 0);
+
+  struct Case {
+    const char* name;
+    int cols, rows;
+    std::string script;
+    const char* wait_for;
+    std::string keys;
+    const char* result;
+  } cases[] = {
+      {"--yesno at 80x24", 80, 24, "quintaro-box --yesno 'Proceed?' 0 0; echo $? >result", "Proceed?", "n", "1\n"},
+      {"--yesno at 40x10", 40, 10, "quintaro-box --yesno 'Proceed?' 0 0; echo $? >result", "Proceed?", "\r", "0\n"},
+      {"--inputbox at 80x24", 80, 24,
+       "x=$(quintaro-box --inputbox 'Name?' 0 0 3>&1 1>&2 2>&3); echo \"$?:$x\" >result", "Name?", "Zoe\r",
+       "0:Zoe\n"},
+      {"--form at 50x12", 50, 12,
+       "v=$(quintaro-box --stdout --form Booking 0 0 --field n Nights number --width 2 --range 1 14) && "
+       "eval \"$v\" && echo \"$n\" >result",
+       "Nights", "3\r", "3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::SessionOptions o = Script(c.script);
+    o.cols = c.cols;
+    o.rows = c.rows;
+    PtySession p(o);
+    ASSERT_TRUE(p.WaitForText(c.wait_for)) << p.Screen();
+    EXPECT_TRUE(p.view_shown());
+    p.Type(c.keys);
+    EXPECT_EQ(p.WaitExit(), 0);
+    EXPECT_EQ(e2e::ReadBytes(p.home() + "/result"), c.result);
+    EXPECT_EQ(p.RestoreProblems(), "");
+  }
 }
 
 }  // namespace

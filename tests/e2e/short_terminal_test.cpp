@@ -156,7 +156,7 @@ TEST(ShortTerminalE2E, TheNoticeStandsOnlyWhereTheBoxDoesNotFit) {
   };
   const Size sizes[] = {
       {40, kBoxRows - 1, "QUINTARO needs a 16x6 terminal; this"},
-      {kBoxCols - 1, 10, "QUINTARO needs a 1"},
+      {kBoxCols - 1, 10, "QUINTARO needs"},  // as much as 15 columns hold
   };
   for (const Size& size : sizes) {
     SCOPED_TRACE(size.notice);
