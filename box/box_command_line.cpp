@@ -260,10 +260,10 @@ BoxCommand ParseBoxCommandLine(int argc, const char* const* argv) {
       return UsageError(std::string(name) + " needs a value");
     if (name == "-t" || name == "--timeout") {
       if (!ParseNumber(value, 0, kMaxTimeout, c.timeout))
-        return UsageError("the time-out is a number of seconds from 0 to 32767");
+        return UsageError(std::string(name) + ": the time-out is a number of seconds from 0 to 32767");
     } else if (name == "-d" || name == "--default") {
       if (!ParseNumber(value, 1, kMaxButtons, c.default_button))
-        return UsageError("the default button is a number from 1 to 16");
+        return UsageError(std::string(name) + ": the default button is a number from 1 to 16");
     } else if (name == "--title") {
       c.title = value;
     } else if (name == "--backtitle") {
@@ -278,7 +278,7 @@ BoxCommand ParseBoxCommandLine(int argc, const char* const* argv) {
       labels.cancel = value;
     } else if (name == "--output-fd") {
       if (!ParseNumber(value, 0, 1023, c.output_fd))
-        return UsageError("--output-fd takes a descriptor number");
+        return UsageError("--output-fd: a descriptor number, not " + std::string(value));
     } else {  // --default-button
       if (value == "yes") default_button = Default::Yes;
       else if (value == "no") default_button = Default::No;

@@ -287,7 +287,7 @@ TEST(BoxE2E, RefusalsTouchNoTerminal) {
       {{"--frobnicate", "Continue?"}, {}, 64, "unknown option --frobnicate"},
       {{"--menu", "Pick", "0", "0", "0"}, {}, 64, "unknown option --menu"},
       {{"Continue?", "YES\x7F"}, {}, 64, "control character"},
-      {{"--timeout", "x", "Continue?"}, {}, 64, "time-out"},
+      {{"--timeout", "x", "Continue?"}, {}, 64, "--timeout: the time-out"},
       {{}, {}, 64, "no message"},
       {{"--output-fd", "7", "--inputbox", "Name?", "0", "0"}, {}, 64, "--output-fd 7"},
       {{"Continue?"}, {{"TERM", "dumb"}}, 69, "quintaro-box:"},
@@ -530,6 +530,27 @@ TEST(BoxE2E, SmallTerminalsShowTheBox) {
     EXPECT_EQ(p.WaitExit(), 0);
     EXPECT_EQ(e2e::ReadBytes(p.home() + "/result"), c.result);
     EXPECT_EQ(p.RestoreProblems(), "");
+  }
+}
+
+// An answer that cannot be written is a failure with a message, never the
+// button's number: a pipe whose reader has gone, a file-size limit of 0.
+TEST(BoxE2E, AnswerThatCannotBeWrittenFails) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"a pipe whose reader has gone",
+       "{ quintaro-box Continue? YES NO; echo $? >result; } | true; sleep 0.2; wait"},
+      {"a file-size limit of 0", "(ulimit -f 0; exec quintaro-box Continue? YES NO >answer); echo $? >result"},
+  };
+  for (const auto& [name, script] : cases) {
+    SCOPED_TRACE(name);
+    PtySession s(Script(script));
+    WaitForBox(s);
+    s.Type(e2e::key::Enter);
+    ASSERT_TRUE(s.WaitUntil([&] { return e2e::ReadBytes(s.home() + "/result") == "74\n"; }))
+        << e2e::ReadBytes(s.home() + "/result") << s.Screen();
+    EXPECT_NE(s.output().find("quintaro-box: cannot write the answer"), std::string::npos) << s.output();
+    s.WaitExit();
+    EXPECT_EQ(s.RestoreProblems(), "");
   }
 }
 
