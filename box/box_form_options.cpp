@@ -71,6 +71,12 @@ int FormOptionsReader::ValuesOf(std::string_view name) {
   return -1;
 }
 
+double ScriptNumber(std::string_view text) {
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && ptr == text.data() + text.size() ? value : 0.0;
+}
+
 int DefaultFieldWidth(const FormField& f) {
   switch (f.type) {
     case FieldType::Text: return f.width > 0 ? f.width : 20;
@@ -127,7 +133,7 @@ std::string FormOptionsReader::Apply(std::string_view name, const std::vector<st
       return "--decimals" + where + ": 0 to the width less 2";
   } else if (name == "--range") {
     if (f.type != FieldType::Number) return "--range belongs to a number" + where;
-    if (!IsNumberText(v[0]) || !IsNumberText(v[1]) || std::stod(std::string(v[0])) > std::stod(std::string(v[1])))
+    if (!IsNumberText(v[0]) || !IsNumberText(v[1]) || ScriptNumber(v[0]) > ScriptNumber(v[1]))
       return "--range" + where + " takes two numbers, the lower first";
     f.has_range = true;
     f.low = v[0];

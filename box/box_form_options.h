@@ -21,7 +21,10 @@ class FormOptionsReader {
                     std::vector<FormField>& fields);
 };
 
-// The widest value a field of the type takes, and its width when none is given.
+// The width of a field: as given, or its type's own.
 int DefaultFieldWidth(const FormField& field);
+// A number as the command line writes it ("-2.5"), whatever the C library's
+// locale; 0 for a text that is not one.
+double ScriptNumber(std::string_view text);
 
 }  // namespace quintaro

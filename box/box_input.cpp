@@ -152,7 +152,7 @@ int RunForm(BoxHost& host, const BoxCommand& c, std::string& answer) {
         if (!f.picture.empty()) rezor::PICTURE(pc::Utf8ToCp437(f.picture));
         break;
       case FieldType::Number:
-        v->number = f.value.empty() ? 0.0 : std::stod(f.value);
+        v->number = f.value.empty() ? 0.0 : ScriptNumber(f.value);
         rezor::SayGet(field_col, row, "", v->number, rezor::GetType::Real, width, f.decimals);
         break;
       case FieldType::Date:

@@ -100,7 +100,7 @@ TEST(BoxCommandLine, FormFields) {
   BoxCommand got = Parse({"--form", "Booking", "0", "0",
                           "--field", "guest", "Guest name", "text", "--width", "30", "--required",
                           "--field", "nights", "Nights", "number", "--range", "1", "14", "--value", "2",
-                          "--field", "price", "Price", "number", "--width", "8", "--decimals", "2",
+                          "--field", "price", "Price", "number", "--width", "8", "--decimals", "2", "--range", "-2.5", "10",
                           "--field", "arrive", "Arrival", "date",
                           "--field", "at", "Time", "time", "--width=8",
                           "--field", "smoker", "Smoker", "logical", "--value", "yes",
@@ -120,6 +120,7 @@ TEST(BoxCommandLine, FormFields) {
   EXPECT_EQ(f[1].value, "2");
   EXPECT_FALSE(f[1].required);
   EXPECT_EQ(f[2].decimals, 2);
+  EXPECT_EQ(f[2].low, "-2.5");
   EXPECT_EQ(f[3].type, FieldType::Date);
   EXPECT_EQ(f[4].width, 8);
   EXPECT_EQ(f[5].value, "Y");
@@ -214,6 +215,7 @@ TEST(BoxCommandLine, UsageErrors) {
       {{"--form", "F", "0", "0", "--field", "a", "A", "colour"}, "text, number, date, time or logical"},
       {{"--form", "F", "0", "0", "--field", "a", "A", "text", "--range", "1", "2"}, "--range belongs to a number"},
       {{"--form", "F", "0", "0", "--field", "a", "A", "number", "--range", "5", "2"}, "the lower first"},
+      {{"--form", "F", "0", "0", "--field", "a", "A", "number", "--range", "10", "9.5"}, "the lower first"},
       {{"--form", "F", "0", "0", "--field", "a", "A", "number", "--range", "1e3", "2"}, "two numbers"},
       {{"--form", "F", "0", "0", "--field", "a", "A", "number", "--decimals", "9"}, "--decimals"},
       {{"--form", "F", "0", "0", "--field", "a", "A", "time", "--width", "6"}, "5 (hh:mm) or 8"},
