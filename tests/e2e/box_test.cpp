@@ -233,6 +233,11 @@ TEST(BoxE2E, ButtonsAndTheirKeys) {
        [](PtySession&) {}, 124, ""},
       {"the arrow button's own key", {"Esc?", "\u2190Back", "No"}, "\u2190Back",
        [](PtySession& s) { s.Type("b"); }, 1, "\u2190Back\n"},
+      {"a right click with an arrow button", {"Esc?", "\u2190Back", "No"}, "\u2190Back",
+       [](PtySession& s) { s.MousePress(40, 11, 2); s.MouseRelease(40, 11, 2); }, 125, ""},
+      // Only the release cancels: a right press alone leaves the box waiting.
+      {"a right press, then Enter", {"Esc?", "\u2190Back", "No"}, "\u2190Back",
+       [](PtySession& s) { s.MousePress(40, 11, 2); s.Settle(); s.Type(e2e::key::Enter); }, 1, "\u2190Back\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,6 +348,8 @@ TEST(BoxE2E, ScriptsWrittenForWhiptail) {
        [](PtySession& s) { s.Type("n"); }, 1, nullptr},
       {"a time-out", "quintaro-box --timeout 1 --yesno 'Wait?' 0 0; echo $? >result", "Wait?",
        [](PtySession&) {}, 0, "255\n"},
+      {"a time-out in an input box", "x=$(quintaro-box --timeout 1 --stdout --inputbox 'Name?' 0 0 Al); "
+       "echo \"$?:$x\" >result", "Name?", [](PtySession&) {}, 0, "255:\n"},
       {"Ctrl-C stops the script", "quintaro-box --yesno 'Stop?' 0 0; echo after >result", "Stop?",
        [](PtySession& s) { s.Type(e2e::key::CtrlC); }, 128 + SIGINT, nullptr},
       {"Ctrl-C in an input box", "x=$(quintaro-box --stdout --inputbox 'Name?' 0 0); echo after >result",
