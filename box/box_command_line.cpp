@@ -79,7 +79,7 @@ struct Labels {
   std::string yes = "Yes", no = "No", ok = "OK", cancel = "Cancel";
 };
 
-bool IsBoxOption(std::string_view a, BoxKind& kind, int& operands) {
+bool IsBoxOption(std::string_view a, BoxKind& kind) {
   struct Entry {
     std::string_view name;
     BoxKind kind;
@@ -92,7 +92,6 @@ bool IsBoxOption(std::string_view a, BoxKind& kind, int& operands) {
   for (const Entry& e : kBoxes) {
     if (a == e.name) {
       kind = e.kind;
-      operands = 3;
       return true;
     }
   }
@@ -205,12 +204,11 @@ BoxCommand ParseBoxCommandLine(int argc, const char* const* argv) {
 
     // The box and its operands.
     BoxKind kind;
-    int count = 0;
-    if (!has_inline && IsBoxOption(name, kind, count)) {
+    if (!has_inline && IsBoxOption(name, kind)) {
       if (box_seen) return UsageError("one box at a time: " + std::string(name));
       box_seen = true;
       c.kind = kind;
-      if (!r.Has(count))
+      if (!r.Has(3))
         return UsageError(std::string(name) + " takes TEXT HEIGHT WIDTH" +
                           (kind == BoxKind::InputBox || kind == BoxKind::PasswordBox ? " [INIT]" : ""));
       c.message = DialogLineEnds(r.Take());

@@ -62,7 +62,7 @@ std::string ShellQuoted(std::string_view value) {
   return out + "'";
 }
 
-int RunInputBox(BoxHost& host, const BoxCommand& c, std::string& answer) {
+int RunInputBox(const BoxCommand& c, std::string& answer) {
   BoxSpec spec = SpecOf(c, rezor::ScreenRows());
   spec.body_rows = 1;
   const std::string init = pc::Utf8ToCp437(c.init);
@@ -100,13 +100,11 @@ int RunInputBox(BoxHost& host, const BoxCommand& c, std::string& answer) {
     if (choice.button != 1) return kExitNo;
     break;
   }
-  (void)host;
   answer = Utf8Of(rezor::TrimRight(text.view()));
   return kExitYes;
 }
 
-int RunForm(BoxHost& host, const BoxCommand& c, std::string& answer) {
-  (void)host;
+int RunForm(const BoxCommand& c, std::string& answer) {
   rezor::CenturyOn = true;  // four-digit years: a script never guesses the century
   std::vector<std::string> labels;
   int label_width = 0, field_width = 0;

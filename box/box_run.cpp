@@ -42,8 +42,8 @@ int RunToolkitBox(BoxHost& host, const BoxCommand& c, std::string& answer) {
 int RunBoxCommand(BoxHost& host, const BoxCommand& c, std::string& answer) {
   host.SetTimeout(c.timeout);
   if (c.directives) return RunToolkitBox(host, c, answer);
-  if (c.kind == BoxKind::InputBox || c.kind == BoxKind::PasswordBox) return RunInputBox(host, c, answer);
-  if (c.kind == BoxKind::Form) return RunForm(host, c, answer);
+  if (c.kind == BoxKind::InputBox || c.kind == BoxKind::PasswordBox) return RunInputBox(c, answer);
+  if (c.kind == BoxKind::Form) return RunForm(c, answer);
 
   const BoxSpec spec = SpecOf(c, rezor::ScreenRows());
   const BoxLayout b = LayoutBox(spec);
