@@ -346,6 +346,9 @@ TEST(BoxE2E, ScriptsWrittenForWhiptail) {
        [](PtySession& s) { s.Type("y"); }, 0, "reached\n"},
       {"set -e: No stops", "set -e; quintaro-box --yesno 'Go on?' 0 0; echo reached >result", "Go on?",
        [](PtySession& s) { s.Type("n"); }, 1, nullptr},
+      // The pipe's "n" is not the answer: Enter on the terminal is.
+      {"standard input from a pipe", "echo n | quintaro-box --yesno 'Piped?' 0 0; echo $? >result", "Piped?",
+       [](PtySession& s) { s.Type(e2e::key::Enter); }, 0, "0\n"},
       {"a time-out", "quintaro-box --timeout 1 --yesno 'Wait?' 0 0; echo $? >result", "Wait?",
        [](PtySession&) {}, 0, "255\n"},
       {"a time-out in an input box", "x=$(quintaro-box --timeout 1 --stdout --inputbox 'Name?' 0 0 Al); "
@@ -425,6 +428,26 @@ TEST(BoxE2E, FormsFromTheCommandLine) {
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(e2e::ReadBytes(s.home() + "/result"), "0\nO'Hara|12/31/2026|7\n");
   EXPECT_EQ(s.RestoreProblems(), "");
+}
+
+// Each type's value as the script gets it: a time, a logical letter, a text
+// with its template's literals, a number with its decimals and a point.
+TEST(BoxE2E, FormValuesOfEachType) {
+  PtySession s(Script("quintaro-box --stdout --backtitle 'Setup 1.0' --form Details 0 0"
+                      " --field at Time time --field ok Confirmed logical --value n"
+                      " --field phone Phone text --picture 999-9999"
+                      " --field price Price number --width 8 --decimals 2 >result"));
+  ASSERT_TRUE(s.WaitForText(" PgDn: done ")) << s.Screen();
+  EXPECT_NE(s.Row(0).find("Setup 1.0"), std::string::npos) << s.Screen();
+  const int first_row = s.pc_cursor_row();
+  const std::pair<std::string, int> steps[] = {{"1230\r", 1}, {"y\r", 2}, {"5551234\r", 3}};
+  for (const auto& [keys, row] : steps) {
+    s.Type(keys);
+    ASSERT_TRUE(s.WaitUntil([&, row = row] { return s.pc_cursor_row() == first_row + row; })) << keys << s.Screen();
+  }
+  s.Type("12.5\r");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(e2e::ReadBytes(s.home() + "/result"), "at='12:30'\nok='Y'\nphone='555-1234'\nprice='12.50'\n");
 }
 
 TEST(BoxE2E, FormCancelledWritesNothing) {
