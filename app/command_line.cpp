@@ -28,6 +28,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "  LC_ALL, LC_TIME, LANG  otherwise the locale's territory gives the country\n"
         "  TERM                   the terminal; dumb is refused (exit code 69)\n"
         "  ESCDELAY               milliseconds before a lone ESC counts as the Esc key\n"
+        "                         (0-10000, default 100)\n"
         "\n"
         "Exit codes:\n"
         "  0      normal end after the closing screen; --help, --version\n"

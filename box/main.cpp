@@ -80,8 +80,7 @@ void UseControllingTerminal(const bool closed[3]) {
 
 // The toolkit's start on the box's own host, the start directory as drive C:.
 void StartBox(pc::Host& host) {
-  char cwd[4096];
-  rezor::StartOnHost(host, rezor::MachineFromEnvironment(), ::getcwd(cwd, sizeof cwd) ? cwd : "/");
+  rezor::StartOnHost(host, rezor::MachineFromEnvironment(), "");
 }
 
 // --help and the refusals: a text that cannot be written is an error, as it is

@@ -506,6 +506,7 @@ void TerminalHost::SendMouseModes() {
   }
   mouse_on_ = on;
   mouse_motion_ = motion;
+  decoder_.SetMouseReporting(on);
 }
 
 bool TerminalHost::MouseAvailable() { return mouse_available_; }
