@@ -135,7 +135,7 @@ TEST(BoxCommandLine, HelpAndVersion) {
   BoxCommand version = Parse({"--version"});
   EXPECT_FALSE(version.run);
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "quintaro-box " QUINTARO_VERSION "\n");
+  EXPECT_EQ(version.out, "quintaro-box 1.0.0\n");
 }
 
 // Every option the command line takes is in --help and in the manual page.

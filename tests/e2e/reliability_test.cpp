@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -380,6 +381,55 @@ TEST(ReliabilityE2E, CrashSignalsFromOutsideRestoreTheTerminal) {
   }
 }
 
+// A terminal that stops reading (a stalled ssh link, a paused multiplexer): the
+// harness reads nothing while resizes make the program redraw until the
+// pseudo-terminal is full. An ending signal, Ctrl-\ and a crash signal still end
+// each program within a few seconds with its documented status, and the
+// terminal's modes come back (the bytes that would reset the screen cannot reach
+// a terminal that does not read; they are attempted, not waited for).
+TEST(ReliabilityE2E, ATerminalThatStopsReadingStillLetsTheProgramEnd) {
+  struct Way {
+    const char* name;
+    std::function<void(PtySession&)> send;
+    int code;
+  };
+  const Way ways[] = {
+      {"SIGTERM", [](PtySession& s) { s.Signal(SIGTERM); }, 255},
+      {"SIGHUP", [](PtySession& s) { s.Signal(SIGHUP); }, 255},
+      {"Ctrl-\\", [](PtySession& s) { s.Type(e2e::key::CtrlBreak); }, 255},
+      {"SIGSEGV", [](PtySession& s) { s.Signal(SIGSEGV); }, 128 + SIGSEGV},
+  };
+  for (const bool box : {false, true}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(box ? "quintaro-box, " : "quintaro, ") + way.name);
+      Home home;
+      WriteBytes(home.File("CTL/_VER.DBF"), VersionTable());
+      WriteBytes(home.File("CTL/_GSET.DBF"), SettingsTable("C:\\TBBS\\"));
+      SessionOptions o = Quintaro(home);
+      if (box) {
+        o.program = QUINTARO_BOX_BINARY;
+        o.args = {"Continue?", "YES", "NO"};
+      }
+      PtySession s(o);
+      ASSERT_TRUE(s.WaitForText(box ? "Continue?" : e2e::kQuintaroKeyWait)) << s.Screen();
+      s.Settle();
+      // Each size change redraws the whole screen (about 3 KB): 40 of them are
+      // twice what the pseudo-terminal holds once nothing reads it.
+      for (int i = 0; i < 40; ++i) {
+        s.Resize(i % 2 ? 100 : 90, i % 2 ? 30 : 28);
+        ASSERT_TRUE(s.WaitIdle());
+      }
+      ASSERT_GE(s.Unread(), 4000u) << "the pseudo-terminal did not fill";
+      way.send(s);
+      EXPECT_EQ(s.WaitExitUnread(8000), way.code);
+      if (s.running()) s.Signal(SIGKILL);
+      s.WaitExit();
+      const std::string problems = s.RestoreProblems();
+      EXPECT_EQ(problems.find("termios"), std::string::npos) << problems;
+    }
+  }
+}
+
 // Every other signal whose default would end the process, sent at the
 // configuration screen with the settings table open. Each either ends the
 // program through the exit steps (exit code 255, the table closed unchanged),
@@ -401,6 +451,8 @@ TEST(ReliabilityE2E, EveryEndingSignalAtTheConfigurationScreen) {
       {"SIGSTKFLT", SIGSTKFLT, Outcome::Ends255}, {"SIGPWR", SIGPWR, Outcome::Ends255},
       {"SIGIO", SIGIO, Outcome::Ends255},         {"SIGRTMIN", SIGRTMIN, Outcome::Ends255},
       {"SIGRTMAX", SIGRTMAX, Outcome::Ends255},
+      // Below SIGRTMIN: glibc keeps them for its threads and its sigaction refuses them.
+      {"signal 32", 32, Outcome::Ends255},       {"signal 33", 33, Outcome::Ends255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
