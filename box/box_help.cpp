@@ -48,6 +48,7 @@ std::string_view BoxHelpText() {
       "  --default-button yes|no|ok|cancel   the button highlighted first\n"
       "  -d, --default N           native form: button N highlighted first\n"
       "  -t, --timeout SECONDS     end without an answer after SECONDS (0-32767)\n"
+      "                            without a key or a click\n"
       "  --stdout, --stderr        where an input's or a form's text goes (standard\n"
       "                            error unless --stdout)\n"
       "  --output-fd N             that text to descriptor N\n"

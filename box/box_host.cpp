@@ -34,7 +34,8 @@ void EndByInterruptIfAsked() {
 }
 
 void BoxHost::SetTimeout(int seconds) {
-  deadline_us_ = seconds < 0 ? -1 : MonotonicMicros() + std::int64_t{seconds} * 1000000;
+  timeout_us_ = seconds < 0 ? -1 : std::int64_t{seconds} * 1000000;
+  deadline_us_ = seconds < 0 ? -1 : MonotonicMicros() + timeout_us_;
 }
 
 bool BoxHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) {
@@ -53,6 +54,8 @@ bool BoxHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& o
   }
   const std::size_t from = out.size();
   const bool got = TerminalHost::WaitForInput(timeout_us, out);
+  // Someone is answering: the time-out counts again from here.
+  if (out.size() > from && deadline_us_ >= 0 && !timed_out_) deadline_us_ = MonotonicMicros() + timeout_us_;
   for (std::size_t i = from; i < out.size(); ++i) {
     if (out[i].kind == pc::InputItem::Kind::Key && (out[i].key & 0xFF) == kCtrlC) {
       g_interrupted = 1;

@@ -14,7 +14,8 @@ namespace quintaro {
 
 class BoxHost : public pc::TerminalHost {
  public:
-  // seconds < 0: no time-out. Counts from now.
+  // seconds < 0: no time-out. Counts from now, and again from each key or
+  // mouse report: the box ends after that long without an answer begun.
   void SetTimeout(int seconds);
   bool TimedOut() const { return timed_out_; }
   // Right arrows delivered first (the default button of the toolkit's own box).
@@ -22,6 +23,7 @@ class BoxHost : public pc::TerminalHost {
   bool WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) override;
 
  private:
+  std::int64_t timeout_us_ = -1;
   std::int64_t deadline_us_ = -1;
   bool timed_out_ = false;
   int rights_ = 0;

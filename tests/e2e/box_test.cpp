@@ -584,4 +584,21 @@ TEST(BoxE2E, AnswerThatCannotBeWrittenFails) {
   }
 }
 
+// The time-out counts from the last key: someone typing into an input box is
+// not cut off. Keys each second for four seconds against a time-out of three:
+// the box still stands (a time-out from the start would have ended it a second
+// before), then ends three seconds after the last key.
+TEST(BoxE2E, TimeOutCountsFromTheLastKey) {
+  PtySession s(Script("x=$(quintaro-box --timeout 3 --stdout --inputbox 'Name?' 0 0); echo \"$?:$x\" >result"));
+  ASSERT_TRUE(s.WaitForText("Name?")) << s.Screen();
+  for (const char* key : {"a", "b", "c", "d"}) {
+    s.Pump(1000);
+    s.Type(key);
+  }
+  s.Settle();
+  EXPECT_TRUE(s.Contains("abcd")) << s.Screen();
+  EXPECT_EQ(s.WaitExit(10000), 0);
+  EXPECT_EQ(e2e::ReadBytes(s.home() + "/result"), "255:\n");
+}
+
 }  // namespace
