@@ -48,7 +48,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "  1-255  halted on an error: its number modulo 256 (255 for a low byte of 0)\n"
         "  255    also Ctrl-Break (Ctrl-\\ or SIGINT), SIGTERM, SIGHUP\n"
         "  64     an argument on the command line\n"
-        "  69     no usable terminal (standard input or output, or TERM=dumb)\n";
+        "  69     no usable terminal (standard input or output, or TERM=dumb)\n"
+        "  74     --help or --version could not be written\n";
     return r;
   }
   if (argc == 2 && arg == "--version") {

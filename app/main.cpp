@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   if (!cl.run) {
     std::fputs(cl.out.c_str(), stdout);
     std::fputs(cl.err.c_str(), stderr);
-    return cl.exit_code;
+    // --help to a full disk or a closed pipe fails, as ls --help >/dev/full does.
+    return std::fflush(stdout) == 0 ? cl.exit_code : (std::perror("quintaro: write error"), 74);
   }
   rezor::Program program;
   // Row 1 of every screen holds only backdrop, row 25 the title line: a terminal

@@ -4,8 +4,13 @@
 //
 // - start to first frame: from fork to the question and both buttons on the
 //   terminal. Medians.
+// - first-frame bytes: what the terminal has received when the box stands drawn
+//   (the terminal's set-up included).
 // - bytes per highlight move: what the terminal receives for one Right arrow that
 //   moves the highlight between the buttons, over ten moves.
+// - key to frame: from a Right arrow written to the first byte of the frame that
+//   answers it. Medians of ten.
+// - Esc to exit: from Esc written to the process gone. Medians of five.
 // - click to answer: from a left click on No to the program gone (whiptail has no
 //   mouse: its figure is reported as n/a, the counter left out).
 // - peak resident memory (VmHWM) with the box on the screen.
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,9 +79,10 @@ struct Contestant {
 
 std::vector<Contestant> Contestants() {
   return {
-      {"box", QUINTARO_BOX_BINARY, {"Continue?", "Yes", "No"}, " Yes ", " No ", true, false, {}},
+      // dialog's own spelling, as a script moving over would call it.
+      {"box", QUINTARO_BOX_BINARY, {"--yesno", "Continue?", "0", "0"}, " Yes ", " No ", true, false, {}},
       // The same under NO_COLOR: a monochrome screen, whose buttons cast no shadow.
-      {"box_mono", QUINTARO_BOX_BINARY, {"Continue?", "Yes", "No"}, " Yes ", " No ", true, false,
+      {"box_mono", QUINTARO_BOX_BINARY, {"--yesno", "Continue?", "0", "0"}, " Yes ", " No ", true, false,
        {{"NO_COLOR", "1"}}},
       {"dialog", InPath("dialog"), {"--yesno", "Continue?", "5", "30"}, "Yes", "No", true, true, {}},
       {"whiptail", InPath("whiptail"), {"--yesno", "Continue?", "8", "30"}, "<Yes>", "<No>", false,
@@ -109,6 +116,18 @@ void End(e2e::PtySession& s) {
   if (s.WaitExit(2000) < 0) s.Signal(SIGKILL);
 }
 
+// The contestant started and its box drawn, the output then quiet for settle_ms;
+// nullptr (the benchmark marked failed) when it draws no box.
+std::unique_ptr<e2e::PtySession> Drawn(benchmark::State& state, const Contestant& c, int settle_ms) {
+  auto s = std::make_unique<e2e::PtySession>(c.Options());
+  if (!s->WaitUntil([&] { return c.Drawn(*s); })) {
+    state.SkipWithError((c.name + " did not draw its box").c_str());
+    return nullptr;
+  }
+  s->Settle(settle_ms);
+  return s;
+}
+
 void BM_StartToFirstFrame(benchmark::State& state) {
   const std::vector<Contestant> all = Contestants();
   std::vector<std::vector<double>> times(all.size());
@@ -135,34 +154,86 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_BytesPerHighlightMove(benchmark::State& state) {
+// Each side's box drawn in turn, its figure taken by `figure` (which may add to
+// `samples` for a median instead of returning one value), the side then ended.
+using Measure = std::function<double(const Contestant&, e2e::PtySession&, std::vector<double>& samples)>;
+void EachSide(benchmark::State& state, const std::string& unit, int settle_ms, const Measure& figure,
+              bool end = true) {
   const std::vector<Contestant> all = Contestants();
-  constexpr int kMoves = 10;
+  std::vector<std::vector<double>> samples(all.size());
   for (auto _ : state) {
-    for (const Contestant& c : all) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Contestant& c = all[i];
       if (c.program.empty()) continue;
-      e2e::PtySession s(c.Options());
-      if (!s.WaitUntil([&] { return c.Drawn(s); })) {
-        state.SkipWithError((c.name + " did not draw its box").c_str());
-        return;
-      }
-      s.Settle(100);
-      const std::size_t before = s.output_size();
-      // Right and Left in turn: the highlight moves every time, also where the
-      // row does not wrap.
-      for (int move = 0; move < kMoves; ++move) {
-        const bool right = move % 2 == 0;
-        s.Type(c.ss3_arrows ? (right ? "\x1bOC" : "\x1bOD") : (right ? e2e::key::Right : e2e::key::Left));
-        s.Settle(60);
-      }
-      state.counters[c.name + "_bytes"] = static_cast<double>(s.output_size() - before) / kMoves;
-      End(s);
+      auto box = Drawn(state, c, settle_ms);
+      if (!box) return;
+      const double value = figure(c, *box, samples[i]);
+      if (samples[i].empty()) state.counters[c.name + "_" + unit] = value;
+      if (end) End(*box);
     }
   }
-  Ratios(state, all, "bytes");
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (!samples[i].empty()) state.counters[all[i].name + "_" + unit] = Median(samples[i]);
+  Ratios(state, all, unit);
   state.SetLabel("target: every ratio < 1" + Missing(all));
 }
+
+void TypeArrow(e2e::PtySession& s, const Contestant& c, bool right) {
+  s.Type(c.ss3_arrows ? (right ? "\x1bOC" : "\x1bOD") : (right ? e2e::key::Right : e2e::key::Left));
+}
+
+void BM_BytesPerHighlightMove(benchmark::State& state) {
+  constexpr int kMoves = 10;
+  EachSide(state, "bytes", 100, [](const Contestant& c, e2e::PtySession& s, std::vector<double>&) {
+    const std::size_t before = s.output_size();
+    // Right and Left in turn: the highlight moves every time, also where the
+    // row does not wrap.
+    for (int move = 0; move < kMoves; ++move) {
+      TypeArrow(s, c, move % 2 == 0);
+      s.Settle(60);
+    }
+    return static_cast<double>(s.output_size() - before) / kMoves;
+  });
+}
 BENCHMARK(BM_BytesPerHighlightMove)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrameBytes(benchmark::State& state) {
+  EachSide(state, "bytes", 100, [](const Contestant&, e2e::PtySession& s, std::vector<double>&) {
+    return static_cast<double>(s.output_size());
+  });
+}
+BENCHMARK(BM_FirstFrameBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_KeyToFrame(benchmark::State& state) {
+  constexpr int kMoves = 10;
+  EachSide(state, "ms", 100, [](const Contestant& c, e2e::PtySession& s, std::vector<double>& samples) {
+    for (int move = 0; move < kMoves; ++move) {
+      const std::size_t before = s.output_size();
+      Clock::time_point t0 = Clock::now();
+      TypeArrow(s, c, move % 2 == 0);
+      while (s.output_size() == before && MsSince(t0) < 3000) s.Pump(1);
+      samples.push_back(MsSince(t0));
+      s.Settle(60);
+    }
+    return 0.0;
+  });
+}
+BENCHMARK(BM_KeyToFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EscToExit(benchmark::State& state) {
+  EachSide(
+      state, "ms", 50,
+      [](const Contestant&, e2e::PtySession& s, std::vector<double>& samples) {
+        Clock::time_point t0 = Clock::now();
+        s.Type(e2e::key::Esc);
+        while (s.running() && MsSince(t0) < 5000) s.Pump(1);
+        samples.push_back(MsSince(t0));
+        if (s.WaitExit(100) < 0) s.Signal(SIGKILL);
+        return 0.0;
+      },
+      false);
+}
+BENCHMARK(BM_EscToExit)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_ClickToAnswer(benchmark::State& state) {
   const std::vector<Contestant> all = Contestants();
@@ -206,22 +277,9 @@ void BM_ClickToAnswer(benchmark::State& state) {
 BENCHMARK(BM_ClickToAnswer)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PeakResidentMemory(benchmark::State& state) {
-  const std::vector<Contestant> all = Contestants();
-  for (auto _ : state) {
-    for (const Contestant& c : all) {
-      if (c.program.empty()) continue;
-      e2e::PtySession s(c.Options());
-      if (!s.WaitUntil([&] { return c.Drawn(s); })) {
-        state.SkipWithError((c.name + " did not draw its box").c_str());
-        return;
-      }
-      s.Settle(50);
-      state.counters[c.name + "_hwm_kib"] = VmHwmKiB(s.pid());
-      End(s);
-    }
-  }
-  Ratios(state, all, "hwm_kib");
-  state.SetLabel("target: every ratio < 1" + Missing(all));
+  EachSide(state, "hwm_kib", 50, [](const Contestant&, e2e::PtySession& s, std::vector<double>&) {
+    return static_cast<double>(VmHwmKiB(s.pid()));
+  });
 }
 BENCHMARK(BM_PeakResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,74 +1,79 @@
-// quintaro-box: a message box for shell scripts, on the same toolkit and terminal
-// host as the set-up program. It shows the box, waits for the answer (keys, mouse,
-// time-out), and after the terminal is restored prints the chosen button's text
-// and exits with its number.
+// quintaro-box: a box for shell scripts, on the same toolkit and terminal host as
+// the set-up program. It reads the command line before touching the terminal,
+// shows the box on the controlling terminal (whatever standard input and output
+// are), and after the terminal is given back writes the answer where the script
+// reads it and exits with the answer's code.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <cstring>
 #include <string>
 
 #include "box/box_command_line.h"
-#include "msgbox/grammar.h"
-#include "msgbox/message_box.h"
-#include "platform/bios.h"
+#include "box/box_host.h"
+#include "box/box_run.h"
 #include "platform/exit_chain.h"
-#include "platform/host.h"
-#include "platform/terminal_host.h"
 #include "toolkit/startup.h"
 
 namespace {
 
 using namespace quintaro;
 
-// The terminal host, which can hand the box a few keys before the terminal's
-// own: the Right arrows that move the highlight to the default button. They
-// arrive with the box's first poll, before its first frame is shown, so the
-// terminal never sees the first button highlighted.
-class BoxHost : public pc::TerminalHost {
- public:
-  void Prepend(int rights) { rights_ = rights; }
-  bool WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) override {
-    if (rights_ > 0) {
-      constexpr std::uint16_t kRightArrow = 0x4D00;  // scan code 77, no character
-      for (; rights_ > 0; --rights_) out.push_back({pc::InputItem::Kind::Key, kRightArrow});
-      return true;
-    }
-    return TerminalHost::WaitForInput(timeout_us, out);
-  }
-
- private:
-  int rights_ = 0;
-};
-
-// Where the answer goes: the caller's standard output, kept aside when it was
-// not the terminal; written by an exit handler, so after the host has restored
-// the terminal, whichever way the program ends.
-int g_answer_fd = STDOUT_FILENO;
+// Where the answer goes, kept aside from the descriptors the terminal takes;
+// written by an exit handler, so after the host has given the terminal back.
+int g_answer_fd = -1;
+bool g_answer_fd_closed = false;  // the caller closed it: nothing can be written there
 std::string g_answer;
 
+void ReportWriteError(int error) {
+  std::string text = "quintaro-box: cannot write the answer: " + std::string(std::strerror(error)) + "\n";
+  (void)!::write(STDERR_FILENO, text.data(), text.size());
+  ::_exit(kExitWriteError);
+}
+
 void WriteAnswer() {
+  if (g_answer.empty()) return;
+  if (g_answer_fd_closed) ReportWriteError(EBADF);
   std::size_t done = 0;
   while (done < g_answer.size()) {
-    ssize_t n = ::write(g_answer_fd, g_answer.data() + done, g_answer.size() - done);
-    if (n <= 0) break;
+    const ssize_t n = ::write(g_answer_fd, g_answer.data() + done, g_answer.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ReportWriteError(n < 0 ? errno : EIO);
     done += static_cast<std::size_t>(n);
   }
 }
 
-// A script captures the answer with $(...) or pipes into the box: the box then
-// talks to the controlling terminal, and the answer still reaches the caller.
-void UseControllingTerminal() {
-  const bool in_tty = ::isatty(STDIN_FILENO), out_tty = ::isatty(STDOUT_FILENO);
+bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+// A closed standard descriptor would be taken by the next open (the terminal's):
+// each gets /dev/null, and is remembered as closed.
+void FillClosedStandardDescriptors(bool closed[3]) {
+  for (int fd = 0; fd < 3; ++fd) {
+    closed[fd] = !IsOpen(fd);
+    if (closed[fd]) {
+      const int null = ::open("/dev/null", O_RDWR);
+      if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+      }
+    }
+  }
+}
+
+// A script captures the answer with $(...) or feeds the box from a pipe: the box
+// then talks to the controlling terminal, and the answer still reaches the
+// caller's descriptor.
+void UseControllingTerminal(const bool closed[3]) {
+  const bool in_tty = !closed[0] && ::isatty(STDIN_FILENO);
+  const bool out_tty = !closed[1] && ::isatty(STDOUT_FILENO);
+  if (g_answer_fd == STDOUT_FILENO && !out_tty) g_answer_fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (in_tty && out_tty) return;
   const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;  // TerminalHost::Usable says why
-  if (!out_tty) {
-    g_answer_fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    ::dup2(tty, STDOUT_FILENO);
-  }
+  if (!out_tty) ::dup2(tty, STDOUT_FILENO);
   if (!in_tty) ::dup2(tty, STDIN_FILENO);
   ::close(tty);
 }
@@ -78,46 +83,47 @@ void StartBox(pc::Host& host) {
   rezor::StartOnHost(host, rezor::MachineFromEnvironment(), "");
 }
 
-// Esc and the time-out both answer 27; the time-out has passed when a deadline
-// set before the box was drawn (so never later than the box's own) has expired.
-[[noreturn]] void RunBox(BoxHost& host, const BoxCommand& command) {
-  StartBox(host);
-  if (!command.title.empty())
-    rezor::SetMessageTitle(rezor::MessageTop, rezor::MessageFrame, command.title);
-  const rezor::MessageText parsed = rezor::ParseMessage(command.message);
-  const std::uint32_t deadline =
-      rezor::Deadline(pc::TimerTicks(), parsed.timeout_on ? parsed.timeout_seconds : 0);
-  host.Prepend(command.default_button - 1);
-  const std::uint8_t answer = rezor::MessageBox(command.message, command.options);
-
-  const rezor::ButtonRow row =
-      rezor::BuildButtonRow(rezor::ParseOptions(command.options).button_list, 0, rezor::RaisedButtons);
-  for (int k = 0; k < row.count; ++k) {
-    if (static_cast<std::uint8_t>(row.entries[static_cast<std::size_t>(k)].hot_key) == answer) {
-      g_answer = command.labels[static_cast<std::size_t>(k)] + "\n";
-      pc::Halt(k + 1);
-    }
+// --help and the refusals: a text that cannot be written is an error, as it is
+// for ls --help >/dev/full.
+int PrintAndEnd(const BoxCommand& command) {
+  std::fputs(command.out.c_str(), stdout);
+  std::fputs(command.err.c_str(), stderr);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int error = errno;
+    std::fprintf(stderr, "quintaro-box: write error: %s\n", std::strerror(error));
+    return kExitWriteError;
   }
-  const bool timed_out = parsed.timeout_on && rezor::DeadlineExpired(pc::TimerTicks(), deadline);
-  pc::Halt(timed_out ? kExitTimeout : kExitCancel);
+  return command.exit_code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const BoxCommand command = ParseBoxCommandLine(argc, argv);
-  if (!command.run) {
-    std::fputs(command.out.c_str(), stdout);
-    std::fputs(command.err.c_str(), stderr);
-    return command.exit_code;
+  if (!command.run) return PrintAndEnd(command);
+
+  bool closed[3];
+  FillClosedStandardDescriptors(closed);
+  const bool to_output_fd = command.kind == BoxKind::InputBox || command.kind == BoxKind::PasswordBox ||
+                            command.kind == BoxKind::Form;
+  g_answer_fd = to_output_fd ? command.output_fd : STDOUT_FILENO;
+  if (g_answer_fd < 3) {
+    g_answer_fd_closed = closed[g_answer_fd];
+  } else if (!IsOpen(g_answer_fd)) {
+    std::fprintf(stderr, "quintaro-box: --output-fd %d: the descriptor is not open\n", g_answer_fd);
+    return kExitUsage;
   }
-  UseControllingTerminal();
+  UseControllingTerminal(closed);
   std::string why;
   if (!pc::TerminalHost::Usable(why)) {
     std::fprintf(stderr, "quintaro-box: %s\n", why.c_str());
     return kExitUnavailable;
   }
+  // Run newest first: the answer, then (after Ctrl-C, which has none) SIGINT.
+  std::atexit(EndByInterruptIfAsked);
   std::atexit(WriteAnswer);
   BoxHost host;
-  RunBox(host, command);
+  StartBox(host);
+  const int code = RunBoxCommand(host, command, g_answer);
+  pc::Halt(code);
 }

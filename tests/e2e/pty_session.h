@@ -168,7 +168,9 @@ class PtySession {
   bool Quiet();
   void ReadView();
 
-  static constexpr int kViewFd = 3;
+  // Well above the descriptors scripts use themselves (whiptail's answer goes
+  // through 3: x=$(whiptail ... 3>&1 1>&2 2>&3)).
+  static constexpr int kViewFd = 63;
 
   SessionOptions options_;
   int cols_, rows_;

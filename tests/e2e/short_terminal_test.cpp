@@ -105,11 +105,11 @@ TEST(ShortTerminalE2E, TheProgramAt80x24ShowsRows2To25AndWorks) {
   EXPECT_EQ(s.RestoreProblems(), "");
 }
 
-// "Continue?" over YES NO: the box is columns 32-48, rows 9-14, its shadow two
-// columns right and one row down, so it needs 19x7; " YES " at 34 and " NO " at
-// 41 on row 12.
-constexpr int kBoxButtonRow = 12, kBoxYes = 34, kBoxNo = 41;
-constexpr int kBoxCols = 19, kBoxRows = 7;
+// "Continue?" over YES NO: the box is columns 33-48, rows 10-15, so it needs
+// 16x6; the text on row 11 from column 36, " YES " at 35 and " NO " at 42 on
+// row 13.
+constexpr int kBoxButtonRow = 13, kBoxYes = 35, kBoxNo = 42;
+constexpr int kBoxCols = 16, kBoxRows = 6;
 constexpr int kBoxSelected = 0x0F;
 
 TEST(ShortTerminalE2E, TheBoxIsAnsweredInAnyTerminalThatHoldsIt) {
@@ -122,10 +122,10 @@ TEST(ShortTerminalE2E, TheBoxIsAnsweredInAnyTerminalThatHoldsIt) {
       SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows) +
                    (by_mouse ? " by mouse" : " by keys"));
       PtySession s(Program(QUINTARO_BOX_BINARY, size.cols, size.rows, {"Continue?", "YES", "NO"}));
-      ASSERT_TRUE(s.WaitUntil([&] { return s.PcText(36, 10, 9) == "Continue?"; })) << s.Screen();
+      ASSERT_TRUE(s.WaitUntil([&] { return s.PcText(36, 11, 9) == "Continue?"; })) << s.Screen();
       // The whole box is in view: both corners, both buttons.
-      EXPECT_EQ(s.PcText(32, 9, 1), "\u250C") << s.Screen();
-      EXPECT_EQ(s.PcText(48, 14, 1), "\u2518") << s.Screen();
+      EXPECT_EQ(s.PcText(33, 10, 1), "\u250C") << s.Screen();
+      EXPECT_EQ(s.PcText(48, 15, 1), "\u2518") << s.Screen();
       EXPECT_EQ(s.PcText(kBoxYes, kBoxButtonRow, 5), " YES ");
       EXPECT_EQ(s.PcText(kBoxNo, kBoxButtonRow, 4), " NO ");
       EXPECT_EQ(s.PcAttr(kBoxYes, kBoxButtonRow), kBoxSelected);
@@ -155,8 +155,8 @@ TEST(ShortTerminalE2E, TheNoticeStandsOnlyWhereTheBoxDoesNotFit) {
     const char* notice;  // as the terminal's first row shows it
   };
   const Size sizes[] = {
-      {40, kBoxRows - 1, "QUINTARO needs a 19x7 terminal; this"},
-      {kBoxCols - 1, 10, "QUINTARO needs a 1"},
+      {40, kBoxRows - 1, "QUINTARO needs a 16x6 terminal; this"},
+      {kBoxCols - 1, 10, "QUINTARO needs"},  // as much as 15 columns hold
   };
   for (const Size& size : sizes) {
     SCOPED_TRACE(size.notice);
@@ -166,7 +166,7 @@ TEST(ShortTerminalE2E, TheNoticeStandsOnlyWhereTheBoxDoesNotFit) {
     s.Type("n");  // dropped: the box is not shown
     s.Settle();
     s.Resize(kBoxCols, kBoxRows);
-    ASSERT_TRUE(s.WaitUntil([&] { return s.PcText(36, 10, 9) == "Continue?"; })) << s.Screen();
+    ASSERT_TRUE(s.WaitUntil([&] { return s.PcText(36, 11, 9) == "Continue?"; })) << s.Screen();
     EXPECT_TRUE(s.running()) << "a key typed while the notice stood answered the box";
     s.Type("n");
     EXPECT_EQ(s.WaitExit(), 2);
