@@ -44,6 +44,8 @@ struct FormField {
   std::string low, high;  // number only, as typed ("-5", "9.99")
   std::string picture;    // text only: a PICTURE template or "@" function
   std::string value;      // initial value; logical: Y or N
+
+  friend bool operator==(const FormField&, const FormField&) = default;
 };
 
 struct BoxCommand {
@@ -66,6 +68,8 @@ struct BoxCommand {
   bool directives = false;
   int output_fd = 2;                // where an input's or a form's text goes
   std::vector<FormField> fields;
+
+  friend bool operator==(const BoxCommand&, const BoxCommand&) = default;
 };
 
 // argv as the program gets it; texts are UTF-8.

@@ -17,16 +17,6 @@
 #include "box/box_command_line.h"
 #include "fuzz/fuzz_support.h"
 
-namespace {
-
-bool Same(const quintaro::BoxCommand& a, const quintaro::BoxCommand& b) {
-  return a.run == b.run && a.exit_code == b.exit_code && a.out == b.out && a.err == b.err &&
-         a.message == b.message && a.options == b.options && a.title == b.title &&
-         a.labels == b.labels && a.default_button == b.default_button;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args{"quintaro-box"};
   std::string arg;
@@ -45,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int argc = static_cast<int>(args.size());
 
   const quintaro::BoxCommand c = quintaro::ParseBoxCommandLine(argc, argv.data());
-  FUZZ_CHECK(Same(c, quintaro::ParseBoxCommandLine(argc, argv.data())), "a second parse differs");
+  FUZZ_CHECK(c == quintaro::ParseBoxCommandLine(argc, argv.data()), "a second parse differs");
   if (!c.run) {
     FUZZ_CHECK(c.exit_code == 0 || c.exit_code == quintaro::kExitUsage, std::to_string(c.exit_code));
     if (c.exit_code == 0) FUZZ_CHECK(!c.out.empty() && c.err.empty());
