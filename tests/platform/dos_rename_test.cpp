@@ -67,7 +67,8 @@ TEST(DosRenameFallback, NeverReplacesWhereTheNoReplaceRenameIsMissing) {
     GTEST_SKIP() << "strace cannot trace here (see scripts/deps.sh)";
   const std::string trace = testing::TempDir() + "rename_fallback.trace";
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::string command = "/usr/bin/strace -f -qq -o '" + trace +
+  // LeakSanitizer cannot run under a tracer: a sanitizer build's child leaves it out.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 /usr/bin/strace -f -qq -o '" + trace +
                               "' -e trace=renameat2 -e inject=renameat2:error=EINVAL '" + self +
                               "' --gtest_filter=DosDrive.Rename* >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << "the rename tests fail without the no-replace rename";
