@@ -77,6 +77,8 @@ foreach(layer ${REZOR_LAYERS})
   list(APPEND layer_targets quintaro_${layer})
   string(APPEND pc_libs " -lrezor_${layer}")
 endforeach()
+# The platform layer reads the terminal's description through ncurses' terminfo.
+string(APPEND pc_libs " -ltinfo")
 install(TARGETS ${layer_targets} rezor EXPORT RezorTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rezor COMPONENT dev)

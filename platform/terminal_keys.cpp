@@ -74,6 +74,7 @@ bool TerminalKeyDecoder::SequenceBegun() const {
   if (s.size() >= 3 && static_cast<std::uint8_t>(s[1]) == kEsc) s.remove_prefix(1);
   if (s.size() < 2) return false;            // ESC alone: the Esc key or a start
   if (s[1] == 'O') return true;              // SS3: its key is still to come
+  if (s[1] == 'P') return s.size() >= 3;     // a device control string (ESC P alone: Alt-P)
   return s[1] == '[' && s.size() >= 3;       // ESC [ alone may be Alt-[
 }
 
@@ -170,6 +171,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeEscape(bool forced, std::size
     }
     return s;
   }
+  if (next == 'P' && !(forced && view_.size() == 2)) return DecodeDeviceControlString(forced, used);
   if (next == kEsc) {
     // ESC ESC [ ...: some terminals (rxvt) send Alt with a key this way.
     if (view_.size() >= 3 && (view_[2] == '[' || view_[2] == 'O')) {
@@ -239,7 +241,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, std::s
     SgrMouse(c, out);
     return Step::Consumed;
   }
-  if (c.prefix == '?') {
+  if (c.prefix == '?' || (c.prefix == '>' && c.final == 'c')) {
     TerminalReply(c);
     return Step::Consumed;
   }
@@ -271,9 +273,45 @@ void TerminalKeyDecoder::PasteMarker(int number) {
 // Answers to the host's start-up queries: CSI ? flags u is a terminal that knows
 // the kitty keyboard protocol, CSI ? ... c the device attributes that every
 // terminal sends (and that come after the first, so they close the wait for it).
+// CSI > type ; version ; ... c the secondary device attributes.
 void TerminalKeyDecoder::TerminalReply(const ControlSequence& c) {
+  if (c.prefix == '>') {
+    identity_.da2_type = c.Get(0, 0);
+    identity_.da2_version = c.Get(1, 0);
+    return;
+  }
   if (c.final == 'u') kitty_reply_ = true;
   if (c.final == 'c') device_attributes_ = true;
+}
+
+// XTVERSION's answer is DCS > | name(version) ST.
+void TerminalKeyDecoder::XtVersionReply(std::string_view text) {
+  identity_.xtversion = std::string(text.substr(0, 64));
+}
+
+bool TerminalIdentity::IsXterm() const {
+  if (!xtversion.empty()) return xtversion.rfind("XTerm(", 0) == 0;
+  return da2_type == 41;
+}
+
+TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeDeviceControlString(bool forced,
+                                                                       std::size_t& used) {
+  // No answer is longer; a string that is, or that an ESC breaks off, is noise.
+  constexpr std::size_t kLongest = 256;
+  for (std::size_t i = 2; i < view_.size() && i < kLongest; ++i) {
+    const char ch = view_[i];
+    if (ch == '\a' || ch == kEsc) {
+      if (ch == kEsc && i + 1 >= view_.size() && !forced) return Step::NeedMore;
+      const bool st = ch == '\a' || (i + 1 < view_.size() && view_[i + 1] == '\\');
+      std::string_view body = view_.substr(2, i - 2);
+      if (st && body.substr(0, 2) == ">|") XtVersionReply(body.substr(2));
+      used = st ? i + (ch == '\a' ? 1 : 2) : i;
+      return Step::Consumed;
+    }
+  }
+  if (view_.size() < kLongest && !forced) return Step::NeedMore;
+  used = std::min(view_.size(), kLongest);
+  return Step::Consumed;
 }
 
 TerminalKeyDecoder::Step TerminalKeyDecoder::DecodePaste(bool forced, std::size_t& used,

@@ -58,7 +58,11 @@ int Program::Start(std::string_view name, const ProgramOptions& options) {
   error_.clear();
   host_ = std::make_unique<pc::TerminalHost>();
   g_started = this;
-  StartOnHost(*host_, MachineFromEnvironment(), home);
+  pc::MachineOptions machine = MachineFromEnvironment();
+  // A terminal without colours shows what colour keeps apart only through the
+  // monochrome screen's underline, bold and reverse, as under NO_COLOR.
+  if (host_->caps().monochrome()) machine.monochrome = true;
+  StartOnHost(*host_, machine, home);
   return 0;
 }
 

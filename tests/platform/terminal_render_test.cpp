@@ -142,6 +142,13 @@ class Shown {
       : renderer(depth, charset), model(cols, rows, EncodingOf(charset)), depth_(depth), charset_(charset) {
     renderer.SetTerminalSize(cols, rows);
   }
+  // On a terminal of the profile (its colours must be the built-in ones).
+  Shown(int cols, int rows, const pc::TerminalCaps& caps, pc::TerminalCharset charset)
+      : renderer(caps, charset), model(cols, rows, EncodingOf(charset)),
+        depth_(caps.truecolor ? pc::ColorDepth::TrueColor : pc::ColorDepth::Ansi16), charset_(charset) {
+    renderer.SetTerminalSize(cols, rows);
+    if (caps.rep) model.AllowRepeat();
+  }
   // What the terminal shows for a code: its UTF-8 glyph, or the narrow byte read
   // in the G0 set it names (so a byte sent in the wrong set shows wrong).
   std::string GlyphOf(std::uint8_t ch) const {
@@ -314,8 +321,13 @@ TEST(TerminalRender, RandomFrameSequencesStayExact) {
     bool mono;
     pc::ColorDepth depth;
     pc::TerminalCharset charset = pc::TerminalCharset::Utf8;
+    bool bce_rep = false;  // a terminal with bce and rep (xterm-256color)
   };
-  const Setup setups[] = {{80, 25, false, pc::ColorDepth::Ansi16},
+  const Setup setups[] = {{80, 25, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Utf8, true},
+                          {80, 25, true, pc::ColorDepth::Ansi16, pc::TerminalCharset::Utf8, true},
+                          {80, 25, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Latin1, true},
+                          {81, 26, false, pc::ColorDepth::TrueColor, pc::TerminalCharset::Utf8, true},
+                          {80, 25, false, pc::ColorDepth::Ansi16},
                           {81, 26, false, pc::ColorDepth::Ansi16},
                           {120, 40, false, pc::ColorDepth::TrueColor},
                           {80, 25, true, pc::ColorDepth::Ansi16},
@@ -325,20 +337,28 @@ TEST(TerminalRender, RandomFrameSequencesStayExact) {
   std::mt19937 rng(12345);
   for (const Setup& setup : setups) {
     SCOPED_TRACE(testing::Message() << setup.cols << "x" << setup.rows << (setup.mono ? " mono" : "")
-                                    << " charset " << int(setup.charset));
+                                    << " charset " << int(setup.charset) << (setup.bce_rep ? " bce rep" : ""));
     Screen s;
     s.frame.monochrome = setup.mono;
-    Shown shown(setup.cols, setup.rows, setup.depth, setup.charset);
+    pc::TerminalCaps caps = pc::XtermCaps();
+    caps.truecolor = setup.depth == pc::ColorDepth::TrueColor;
+    caps.bce = caps.rep = setup.bce_rep;
+    Shown shown(setup.cols, setup.rows, caps, setup.charset);
     const std::uint8_t attrs[] = {0x07, 0x70, 0x1F, 0x1E, 0x0F, 0x01, 0x00, 0x87, 0x4F, 0x09};
     for (int step = 0; step < 300; ++step) {
       int changes = static_cast<int>(rng() % 40);
       for (int k = 0; k < changes; ++k) {
         int col = static_cast<int>(rng() % 80), row = static_cast<int>(rng() % 25);
-        int run = 1 + static_cast<int>(rng() % 6);
+        // Runs of one character too (frame lines, blanks), which rep repeats.
+        const bool same = rng() % 2 == 0;
+        int run = 1 + static_cast<int>(rng() % (same ? 30 : 6));
         std::uint8_t attr = attrs[rng() % std::size(attrs)];
+        const auto ch = static_cast<std::uint8_t>(rng() % 3 == 0 ? ' ' : rng() % 256);
         for (int i = 0; i < run && col + i < 80; ++i)
-          s.Set(col + i, row, static_cast<std::uint8_t>(rng() % 256), attr);
+          s.Set(col + i, row, same ? ch : static_cast<std::uint8_t>(rng() % 256), attr);
       }
+      // Now and then a full frame, as after a resize, which clears first.
+      if (step % 60 == 59) shown.renderer.Invalidate();
       s.frame.cursor_col = static_cast<int>(rng() % 80);
       s.frame.cursor_row = static_cast<int>(rng() % 25);
       const std::uint16_t shapes[] = {0x0607, 0x0007, 0x2607};
@@ -506,6 +526,10 @@ TEST(TerminalRender, KeptTextInEachCharset) {
       {"Kept \xB3 two", pc::TerminalCharset::Utf8, "Kept \xE2\x94\x82 two"},
       {"Kept \xB3 two", pc::TerminalCharset::Ascii, "Kept \x1b(0x \x1b(Btwo"},  // a blank reads the same in both
       {"\xC9\xCD\xBB", pc::TerminalCharset::Latin1, "\x1b(0lqk\x1b(B"},
+      // Punctuation and 0 after a frame glyph: the Linux console and tmux draw
+      // arrows and a block for them in line drawing.
+      {"\xC4" "1.00 -- +,", pc::TerminalCharset::Ascii, "\x1b(0q1\x1b(B.00 -- +,"},
+      {"VER:  1.00", pc::TerminalCharset::Latin1, "VER:  1.00"},
       {"Gr\x81\xE1" "e", pc::TerminalCharset::Latin1, "Gr\xFC\xDF" "e"},
       {"Gr\x81\xE1" "e", pc::TerminalCharset::Ascii, "Gruse"},
       {"\xAB", pc::TerminalCharset::Latin9, "/"},
@@ -518,10 +542,11 @@ TEST(TerminalRender, KeptTextInEachCharset) {
   }
 }
 
-// The output for a UTF-8 locale is byte for byte what it was before terminals of
-// other charsets were handled: a fixed run of frames (every code, boxes, random
-// edits, resizes, a small terminal, monochrome) has the length and FNV-1a hash the
-// renderer produced then.
+// The output for a UTF-8 locale on the built-in xterm profile stays byte for byte
+// what it was: a fixed run of frames (every code, boxes, random edits, resizes, a
+// small terminal, monochrome) has the length and FNV-1a hash the renderer produced
+// since full frames clear with the profile's clear (which homes the cursor) and
+// leave out the blanks the clear leaves.
 TEST(TerminalRender, Utf8OutputUnchanged) {
   std::vector<std::uint8_t> cells(80 * 25 * 2);
   pc::Frame frame;
@@ -565,8 +590,8 @@ TEST(TerminalRender, Utf8OutputUnchanged) {
   }
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (unsigned char b : out) hash = (hash ^ b) * 0x100000001b3ull;
-  EXPECT_EQ(out.size(), 173862u);
-  EXPECT_EQ(hash, 0x2a96b657db53c623ull);
+  EXPECT_EQ(out.size(), 173836u);
+  EXPECT_EQ(hash, 0xf2088b620da7027eull);
   EXPECT_EQ(out.find("\x1b("), std::string::npos);
 }
 
