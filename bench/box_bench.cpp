@@ -5,7 +5,8 @@
 // - start to first frame: from fork to the question and both buttons on the
 //   terminal. Medians.
 // - bytes per highlight move: what the terminal receives for one Right arrow that
-//   moves the highlight between the buttons, over ten moves.
+//   moves the highlight between the buttons, over ten moves; and the bytes of the
+//   first frame (everything up to the box drawn).
 // - click to answer: from a left click on No to the program gone (whiptail has no
 //   mouse: its figure is reported as n/a, the counter left out).
 // - peak resident memory (VmHWM) with the box on the screen.
@@ -148,6 +149,8 @@ void BM_BytesPerHighlightMove(benchmark::State& state) {
       }
       s.Settle(100);
       const std::size_t before = s.output_size();
+      // Everything up to the box drawn: the terminal set up and the first frame.
+      state.counters[c.name + "_first_bytes"] = static_cast<double>(before);
       // Right and Left in turn: the highlight moves every time, also where the
       // row does not wrap.
       for (int move = 0; move < kMoves; ++move) {
@@ -160,6 +163,7 @@ void BM_BytesPerHighlightMove(benchmark::State& state) {
     }
   }
   Ratios(state, all, "bytes");
+  Ratios(state, all, "first_bytes");
   state.SetLabel("target: every ratio < 1" + Missing(all));
 }
 BENCHMARK(BM_BytesPerHighlightMove)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -84,11 +84,11 @@ std::string TrueColorParam(int color, bool background) {
   return s;
 }
 
-// What a pen comes to on a terminal: the SGR parameters of each part, empty for
-// the default colour or an attribute the terminal lacks.
+// What a pen comes to on a terminal: each attribute it shows, and its colours as
+// the terminal's colour numbers (ANSI order, bright 8-15; -1 the default colour).
 struct Looks {
   bool bold = false, underline = false, blink = false, reverse = false;
-  std::string fg, bg;
+  int fg = -1, bg = -1;
   bool operator==(const Looks&) const = default;
 };
 
@@ -100,23 +100,28 @@ Looks LooksOf(const Pen& p, const TerminalCaps& c) {
   l.reverse = p.reverse && !c.reverse.empty();
   if (c.colors == 0) return l;
   if (p.fg >= 0) {
-    if (c.truecolor) {
-      l.fg = TrueColorParam(p.fg, false);
-    } else {
-      const int ansi = AnsiColor(p.fg & 7) + (p.fg & 8);
-      l.fg = c.fg[static_cast<std::size_t>(ansi)];
-      if (l.fg.empty()) {
-        // Eight colours: the bright half is the dim colour in bold, as on the
-        // terminals of that time.
-        l.fg = c.fg[static_cast<std::size_t>(ansi & 7)];
-        l.bold = !c.bold.empty();
-      }
+    l.fg = AnsiColor(p.fg & 7) + (p.fg & 8);
+    if (!c.truecolor && c.fg[static_cast<std::size_t>(l.fg)].empty()) {
+      // Eight colours: the bright half is the dim colour in bold, as on the
+      // terminals of that time.
+      l.fg &= 7;
+      l.bold = !c.bold.empty();
     }
   }
-  if (p.bg >= 0) {
-    l.bg = c.truecolor ? TrueColorParam(p.bg, true) : c.bg[static_cast<std::size_t>(AnsiColor(p.bg & 7))];
-  }
+  if (p.bg >= 0) l.bg = AnsiColor(p.bg & 7);
   return l;
+}
+
+// The SGR parameter of a colour of Looks (AnsiColor is its own inverse).
+void AddColor(std::string& params, int ansi, bool background, const TerminalCaps& c) {
+  if (!params.empty()) params += ';';
+  if (ansi < 0) {
+    params += background ? "49" : "39";
+  } else if (c.truecolor) {
+    params += TrueColorParam(AnsiColor(ansi & 7) + (ansi & 8), background);
+  } else {
+    params += background ? c.bg[static_cast<std::size_t>(ansi & 7)] : c.fg[static_cast<std::size_t>(ansi)];
+  }
 }
 
 const TerminalCaps& DepthCaps(ColorDepth depth) {
@@ -253,7 +258,7 @@ void AppendPenChange(std::string& out, const Pen& from_pen, bool from_known, con
     // Nothing turns off but a reset.
     reset = (from.bold && !to.bold) || (from.underline && !to.underline) ||
             (from.blink && !to.blink) || (from.reverse && !to.reverse) ||
-            (!from.fg.empty() && to.fg.empty()) || (!from.bg.empty() && to.bg.empty());
+            (from.fg >= 0 && to.fg < 0) || (from.bg >= 0 && to.bg < 0);
   }
   if (reset) from = Looks{};
   std::string params;
@@ -266,8 +271,8 @@ void AppendPenChange(std::string& out, const Pen& from_pen, bool from_known, con
   if (from.underline != to.underline) add(to.underline ? caps.underline : "24");
   if (from.blink != to.blink) add(to.blink ? caps.blink : "25");
   if (from.reverse != to.reverse) add(to.reverse ? caps.reverse : "27");
-  if (from.fg != to.fg) add(to.fg.empty() ? "39" : to.fg);
-  if (from.bg != to.bg) add(to.bg.empty() ? "49" : to.bg);
+  if (from.fg != to.fg) AddColor(params, to.fg, false, caps);
+  if (from.bg != to.bg) AddColor(params, to.bg, true, caps);
   if (params.empty()) return;
   out += kCsi;
   out += params;
@@ -382,14 +387,22 @@ Pen TerminalRenderer::ClearPen(const Frame& frame) const {
   return p;
 }
 
-int TerminalRenderer::Repeat(const std::uint8_t* row, int c, int last, bool mono, std::string& out) {
-  if (!caps_.rep || last <= c || !pos_known_) return 0;
-  std::uint8_t ch = row[c * 2];
-  if (PenFor(row[c * 2 + 1], mono).invisible) ch = ' ';
+int TerminalRenderer::Repeat(const std::uint8_t* row, const std::uint8_t* old, int c, bool mono,
+                             std::string& out) {
+  if (!pos_known_) return 0;
+  const std::uint8_t ch0 = row[c * 2], attr = row[c * 2 + 1];
+  std::uint8_t ch = ch0;
+  if (PenFor(attr, mono).invisible) ch = ' ';
   const CellGlyph& g = glyphs_[ch];
   // One byte of the terminal's charset (in UTF-8 only ASCII, which every
   // terminal with rep repeats right).
   if (g.len != 1 || static_cast<std::uint8_t>(g.bytes[0]) >= 0x80) return 0;
+  // The equal cells after it that need drawing too (all of them in a full frame).
+  int last = c;
+  while (last + 1 < kColumnsShown && row[(last + 1) * 2] == ch0 && row[(last + 1) * 2 + 1] == attr &&
+         (!old || old[(last + 1) * 2] != ch0 || old[(last + 1) * 2 + 1] != attr))
+    ++last;
+  if (last == c) return 0;
   // Never into the terminal's last column, where the wrap is pending, nor up to
   // it: some terminals (libvterm 0.1) then take the cursor as past the last column
   // and wrap at the next character.
@@ -446,7 +459,9 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     for (int c = 0; c < kColumnsShown; ++c) {
       const std::uint8_t ch = row_new[c * 2], attr = row_new[c * 2 + 1];
       if (!full && ch == row_old[c * 2] && attr == row_old[c * 2 + 1]) continue;
-      if (full) {
+      // (Only a blank glyph, or any cell of a monochrome screen, which may show
+      // nothing, can be one.)
+      if (full && (frame.monochrome || (glyphs_[ch].len == 1 && glyphs_[ch].bytes[0] == ' '))) {
         Pen p = PenFor(attr, frame.monochrome);
         const CellGlyph& g = glyphs_[p.invisible ? ' ' : ch];
         if (p.invisible) p = Pen{};
@@ -479,13 +494,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
       }
       MoveTo(tcol, trow, out);
       PutCell(ch, attr, frame.monochrome, out);
-      // The equal cells after it that need drawing too.
-      int last = c;
-      while (last + 1 < kColumnsShown && row_new[(last + 1) * 2] == ch &&
-             row_new[(last + 1) * 2 + 1] == attr &&
-             (full || row_old[(last + 1) * 2] != ch || row_old[(last + 1) * 2 + 1] != attr))
-        ++last;
-      c += Repeat(row_new, c, last, frame.monochrome, out);
+      if (caps_.rep) c += Repeat(row_new, full ? nullptr : row_old, c, frame.monochrome, out);
     }
     std::memcpy(row_old, row_new, kColumnsShown * 2);
   }

@@ -117,8 +117,9 @@ class TerminalRenderer {
   // cells where the terminal erases with the background, else the default.
   Pen ClearPen(const Frame& frame) const;
   // After the cell just drawn at column c: repeats it over the equal cells that
-  // follow where the terminal has rep and that is shorter; returns the cells taken.
-  int Repeat(const std::uint8_t* row, int c, int last, bool mono, std::string& out);
+  // follow and need drawing (all in a full frame, old null; else those that differ
+  // from old) where that is shorter; returns the cells taken. Only with rep.
+  int Repeat(const std::uint8_t* row, const std::uint8_t* old, int c, bool mono, std::string& out);
 
   static constexpr int kColumnsShown = 80;
 
