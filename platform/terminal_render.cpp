@@ -157,6 +157,12 @@ char AsciiOfLineDrawing(char dec) {
 GlyphTable GlyphsFor(TerminalCharset charset, const TerminalCaps& caps) {
   GlyphTable table{};
   const bool line_drawing = !caps.enter_acs.empty();
+  // What the terminal's line drawing set shows as something else: the bytes its
+  // acsc draws glyphs with (rxvt draws arrows with A-D), besides DEC's 5Fh-7Eh.
+  std::array<bool, 128> redrawn{};
+  for (char byte : caps.acs) {
+    if (byte) redrawn[static_cast<unsigned char>(byte)] = true;
+  }
   for (int c = 0; c < 256; ++c) {
     CellGlyph& g = table[static_cast<std::size_t>(c)];
     const auto code = static_cast<std::uint8_t>(c);
@@ -180,7 +186,7 @@ GlyphTable GlyphsFor(TerminalCharset charset, const TerminalCaps& caps) {
       n.set = Cp437Narrow(n.byte, charset).set;
     }
     // A character the terminal's acsc redraws reaches it only in ASCII.
-    if (n.set == G0Set::Either && n.byte < 128 && caps.acs[n.byte] && line_drawing) n.set = G0Set::Ascii;
+    if (n.set == G0Set::Either && n.byte < 128 && redrawn[n.byte] && line_drawing) n.set = G0Set::Ascii;
     g.bytes[0] = static_cast<char>(n.byte);
     g.set = n.set;
   }

@@ -37,9 +37,13 @@ const char* Get(const char* name) {
   return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
+// The profile's, and the moves and erases beside them so that what is sent can be
+// checked against the entry (the tests do).
 constexpr const char* kStrings[] = {
-    "smcup", "rmcup", "clear", "cup", "el", "ech", "sgr0", "bold", "smul", "rmul", "rev", "smso",
-    "blink", "acsc", "smacs", "rmacs", "enacs", "civis", "cnorm", "kmous", "BE", "BD", "Ss", "Se"};
+    "smcup", "rmcup", "clear", "cup", "el", "ech", "sgr0", "bold", "smul", "rmul", "rev",
+    "smso",  "blink", "acsc",  "smacs", "rmacs", "enacs", "civis", "cnorm", "kmous", "BE",
+    "BD",    "Ss",    "Se",    "hpa",   "rep",  "cub",  "cuf",   "cuu",   "cud",   "cub1",
+    "cuf1",  "cuu1",  "cud1",  "home",  "ed",   "bel",  "op",    "setaf", "setab"};
 constexpr const char* kFlags[] = {"bce", "XT", "RGB", "Tc", "am", "xenl"};
 
 }  // namespace
