@@ -277,12 +277,20 @@ TEST(TerminalHostE2E, StandardErrorIsShownAfterTheAlternateScreen) {
   EXPECT_EQ(s.RestoreProblems(), "");
 }
 
+// Also where the terminal has no alternate screen: the crash handler's leaving
+// bytes clear the screen, so the prompt does not land inside the frame.
 TEST(TerminalHostE2E, CrashSignalRestoresTheTerminal) {
-  PtySession s(Probe());
-  ASSERT_TRUE(s.WaitForText("PROBE READY"));
-  s.Type("a");
-  EXPECT_EQ(s.WaitExit(), 128 + SIGABRT);
-  EXPECT_EQ(s.RestoreProblems(), "");
+  for (const char* term : {"xterm-256color", "vt100", "linux"}) {
+    SCOPED_TRACE(term);
+    SessionOptions o = Probe();
+    o.env["TERM"] = term;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText("PROBE READY"));
+    s.Type("a");
+    EXPECT_EQ(s.WaitExit(), 128 + SIGABRT);
+    EXPECT_EQ(s.RestoreProblems(), "");
+    EXPECT_FALSE(s.Contains("PROBE READY")) << s.Screen();
+  }
 }
 
 TEST(TerminalHostE2E, BellRingsTheTerminal) {
