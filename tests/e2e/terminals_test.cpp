@@ -7,6 +7,8 @@
 // COLORTERM=truecolor is inherited everywhere, as from a desktop terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -283,6 +285,83 @@ INSTANTIATE_TEST_SUITE_P(Entries, Terminals,
                                          "screen-256color", "tmux-256color", "rxvt-unicode-256color", "putty"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+// --- in a real multiplexer ---------------------------------------------------
+
+// tmux or GNU screen run in the pseudo-terminal, the program in its window under
+// the multiplexer's own TERM: what the multiplexer shows of it (through libvterm)
+// is legible, the title line reads as itself in the C locale too (line drawing
+// left before its punctuation), and after the end no frame is left in the window.
+// Under screen COLORTERM=truecolor is inherited, as from a desktop terminal
+// (screen reads true colour as other attributes); under tmux, which converts true
+// colour to the outer terminal's 256 colours, it is not, so that the harness can
+// read the colours back as the PC's.
+struct Multiplexer {
+  const char* program;
+  const char* term;
+};
+
+class Multiplexers : public testing::TestWithParam<Multiplexer> {};
+
+TEST_P(Multiplexers, ShowTheProgramLegiblyAndClearAfterIt) {
+  const Multiplexer& m = GetParam();
+  const std::string program = std::string("/usr/bin/") + m.program;
+  if (::access(program.c_str(), X_OK) != 0) GTEST_SKIP() << m.program << " not installed (scripts/deps.sh test)";
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(testing::Message() << m.program << " " << m.term << " LC_ALL=" << locale);
+    e2e::QuintaroHome home;
+    home.PrepareTables();
+    const bool tmux = std::string_view(m.program) == "tmux";
+    const std::string command = "cd '" + home.dir() + "' && LC_ALL=" + locale + " COLORTERM=" +
+                                (tmux ? "" : "truecolor") + " " QUINTARO_BINARY "; echo EXIT=$?; read x";
+    const std::string conf = home.Path("mux.conf");
+    SessionOptions o;
+    o.program = program;
+    if (tmux) {
+      e2e::WriteBytes(conf, std::string("set -g default-terminal ") + m.term + "\nset -g status off\n");
+      o.args = {"-S", home.Path("tmux.sock"), "-f", conf, "new-session", command};
+    } else {
+      e2e::WriteBytes(conf, std::string("term ") + m.term + "\nstartup_message off\n");
+      o.args = {"-c", conf, "sh", "-c", command};
+      o.env["SCREENDIR"] = home.Path("screens");
+      ::mkdir(home.Path("screens").c_str(), 0700);
+    }
+    if (!tmux) o.env["COLORTERM"] = "truecolor";
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait, 10000)) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("QUINTARO VER:  1.00 -- by Pelmoran")) << s.Screen();
+    EXPECT_TRUE(s.Contains(std::string_view(locale) == "C" ? "\xe2\x94\x8c" : "\xe2\x95\x94")) << "the frame's corner";
+    int col, row;
+    ASSERT_TRUE(Find(s, e2e::kQuintaroKeyWait, col, row));
+    EXPECT_NE(Look(s.At(col + 21, row)), Look(s.At(col, row))) << "the field looks like its label";
+    EXPECT_EQ(s.PcAttr(col + 22, row + 1), 0x74) << "the field red on grey";
+    s.Type("\r");
+    ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+    int yes_col, yes_row, no_col, no_row;
+    ASSERT_TRUE(Find(s, "YES", yes_col, yes_row));
+    ASSERT_TRUE(Find(s, "NO ", no_col, no_row));
+    EXPECT_NE(Look(s.At(yes_col, yes_row)), Look(s.At(no_col, no_row))) << "the selected button looks like the other";
+    s.Type("y");
+    ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
+    s.Type("x");
+    ASSERT_TRUE(s.WaitForText("EXIT=0")) << s.Screen();
+    EXPECT_FALSE(s.Contains("Path to USERLOG.BBS")) << s.Screen();
+    EXPECT_FALSE(s.Contains("QUINTARO VER:")) << s.Screen();
+    s.Type("\r");
+    EXPECT_GE(s.WaitExit(10000), 0) << "the multiplexer ends with its window";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Real, Multiplexers,
+                         testing::Values(Multiplexer{"tmux", "tmux-256color"}, Multiplexer{"tmux", "screen"},
+                                         Multiplexer{"screen", "screen"}, Multiplexer{"screen", "screen-256color"}),
+                         [](const testing::TestParamInfo<Multiplexer>& info) {
+                           std::string name = std::string(info.param.program) + "_" + info.param.term;
                            for (char& c : name) {
                              if (c == '-') c = '_';
                            }
