@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     return cl.exit_code;
   }
   rezor::Program program;
-  if (int code = program.Start("quintaro")) return code;
+  // Row 1 of every screen holds only backdrop, row 25 the title line: a terminal
+  // one row short leaves out row 1.
+  rezor::ProgramOptions options;
+  options.short_terminal_row = pc::ShortTerminalRow::First;
+  if (int code = program.Start("quintaro", options)) return code;
   quintaro::RunProgram();
 }

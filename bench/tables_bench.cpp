@@ -7,6 +7,12 @@
 // an open table holds, which must not grow with the number of records. The last
 // benchmark reports the ratios.
 //
+// The navigation operations stand beside them: Skip forward from GoTop and back
+// from GoBottom over the whole table (against shapelib's sequential and reverse
+// reads, and against our own GetDbfRecord reads in the same orders), GoTo in the
+// random order, and Delete over every record against shapelib's
+// DBFMarkRecordDeleted.
+//
 // Run: build/bench/bench_tables_bench [--records=N]
 #include <benchmark/benchmark.h>
 #include <shapefil.h>
@@ -30,6 +36,7 @@
 #include "platform/machine.h"
 #include "platform/scripted_host.h"
 #include "platform/real48.h"
+#include "tables/navigation.h"
 #include "tables/records.h"
 #include "tables/work_areas.h"
 
@@ -82,8 +89,10 @@ void BuildOrders() {
 
 // Records per second of each side, for the ratios.
 enum Side { kOurs = 0, kShapelib = 1 };
-// Rate slots: append, read + order, rewrite + order, replace only.
-constexpr int kAppend = 0, kRead = 1, kRewrite = 4, kReplaceOnly = 7, kOps = 8;
+// Rate slots: append, read + order, rewrite + order, replace only, Skip forward
+// and back, GoTo (random order), the deletion mark.
+constexpr int kAppend = 0, kRead = 1, kRewrite = 4, kReplaceOnly = 7, kSkipForward = 8,
+              kSkipBack = 9, kGoTo = 10, kMark = 11, kOps = 12;
 double g_rate[2][kOps] = {};
 
 pc::ScriptedHost* g_host = nullptr;
@@ -223,6 +232,80 @@ void BM_Quintaro_ReplaceOnly(benchmark::State& state) {
   }
 }
 
+// Skip over the whole table: forward from GoTop until Eof (order 0), back from
+// GoBottom until Bof (order 1).
+void BM_Quintaro_Skip(benchmark::State& state) {
+  const bool back = state.range(0) == 1;
+  for (auto _ : state) {
+    StartMachine();
+    Record r{};
+    rezor::USE("Q.DBF", &r, sizeof r);
+    double sum = 0;
+    long visited = 0;
+    g_seeks = g_transfers = 0;
+    const double t0 = Now();
+    if (back) {
+      rezor::GoBottom();
+      while (!rezor::Bof()) {
+        sum += static_cast<double>(r.num) + r.name.len;
+        ++visited;
+        rezor::Skip(-1);
+      }
+    } else {
+      rezor::GoTop();
+      while (!rezor::Eof()) {
+        sum += static_cast<double>(r.num) + r.name.len;
+        ++visited;
+        rezor::Skip(1);
+      }
+    }
+    const double t1 = Now();
+    benchmark::DoNotOptimize(sum);
+    ReportDos(state, g_seeks, g_transfers);
+    if (visited != g_records || rezor::ErrorNumber != 0) state.SkipWithError("bad walk");
+    rezor::USE("", nullptr, 0);
+    Report(state, kOurs, back ? kSkipBack : kSkipForward, t1 - t0);
+  }
+}
+
+void BM_Quintaro_GoTo(benchmark::State& state) {
+  for (auto _ : state) {
+    StartMachine();
+    Record r{};
+    rezor::USE("Q.DBF", &r, sizeof r);
+    double sum = 0;
+    g_seeks = g_transfers = 0;
+    const double t0 = Now();
+    for (const std::int32_t i : g_order[kRandom]) {
+      rezor::GoTo(i + 1);
+      sum += static_cast<double>(r.num) + r.name.len;
+    }
+    const double t1 = Now();
+    benchmark::DoNotOptimize(sum);
+    ReportDos(state, g_seeks, g_transfers);
+    if (rezor::ErrorNumber != 0) state.SkipWithError("engine error");
+    rezor::USE("", nullptr, 0);
+    Report(state, kOurs, kGoTo, t1 - t0);
+  }
+}
+
+// Delete on every record, reached with Skip (which is timed with it).
+void BM_Quintaro_Delete(benchmark::State& state) {
+  for (auto _ : state) {
+    StartMachine();
+    Record r{};
+    rezor::USE("Q.DBF", &r, sizeof r);
+    g_seeks = g_transfers = 0;
+    const double t0 = Now();
+    for (rezor::GoTop(); !rezor::Eof(); rezor::Skip(1)) rezor::Delete();
+    const double t1 = Now();
+    ReportDos(state, g_seeks, g_transfers);
+    if (rezor::ErrorNumber != 0) state.SkipWithError("engine error");
+    rezor::USE("", nullptr, 0);
+    Report(state, kOurs, kMark, t1 - t0);
+  }
+}
+
 // ---- shapelib ------------------------------------------------------------------
 
 std::string ShpPath() { return g_dir + "/S.DBF"; }
@@ -276,6 +359,17 @@ void BM_Shapelib_Rewrite(benchmark::State& state) {
   }
 }
 
+void BM_Shapelib_Delete(benchmark::State& state) {
+  for (auto _ : state) {
+    DBFHandle h = DBFOpen(ShpPath().c_str(), "rb+");
+    const double t0 = Now();
+    for (long i = 0; i < g_records; ++i) DBFMarkRecordDeleted(h, static_cast<int>(i), 1);
+    DBFClose(h);
+    const double t1 = Now();
+    Report(state, kShapelib, kMark, t1 - t0);
+  }
+}
+
 void BM_Ratios(benchmark::State& state) {
   for (auto _ : state) {
   }
@@ -290,6 +384,16 @@ void BM_Ratios(benchmark::State& state) {
         g_rate[kShapelib][kRewrite + order]);
   }
   put("replace-only", g_rate[kOurs][kReplaceOnly], g_rate[kShapelib][kRewrite + kSequential]);
+  put("skip forward", g_rate[kOurs][kSkipForward], g_rate[kShapelib][kRead + kSequential]);
+  put("skip back", g_rate[kOurs][kSkipBack], g_rate[kShapelib][kRead + kReverse]);
+  put("goto random", g_rate[kOurs][kGoTo], g_rate[kShapelib][kRead + kRandom]);
+  put("delete", g_rate[kOurs][kMark], g_rate[kShapelib][kMark]);
+  // Against our own reads through GetDbfRecord and RecordToBuffer.
+  auto own = [&](const std::string& name, double skip, double read) {
+    if (skip > 0 && read > 0) state.counters[name + " x our read"] = skip / read;
+  };
+  own("skip forward", g_rate[kOurs][kSkipForward], g_rate[kOurs][kRead + kSequential]);
+  own("skip back", g_rate[kOurs][kSkipBack], g_rate[kOurs][kRead + kReverse]);
 }
 
 // The access orders, records per second of both sides and the ratio, as a table.
@@ -307,15 +411,30 @@ void PrintOrders() {
   for (int order = kSequential; order <= kRandom; ++order) {
     row(std::string("rewrite ") + kOrderNames[order], kRewrite + order);
   }
+  // Navigation: shapelib's side is its read in the same order, or its mark.
+  auto against = [](const std::string& name, int ours_op, int theirs_op) {
+    const double ours = g_rate[kOurs][ours_op], theirs = g_rate[kShapelib][theirs_op];
+    std::printf("%-22s %14.0f %14.0f %7.2fx\n", name.c_str(), ours, theirs,
+                theirs > 0 ? ours / theirs : 0.0);
+  };
+  against("skip forward", kSkipForward, kRead + kSequential);
+  against("skip back", kSkipBack, kRead + kReverse);
+  against("goto random", kGoTo, kRead + kRandom);
+  against("delete", kMark, kMark);
 }
 
 BENCHMARK(BM_Shapelib_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapelib_Read)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Read)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Right after the reads it is compared with, on the file in the same state.
+BENCHMARK(BM_Quintaro_Skip)->ArgName("back")->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapelib_Rewrite)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_Rewrite)->ArgName("order")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quintaro_ReplaceOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_GoTo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shapelib_Delete)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quintaro_Delete)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratios)->Iterations(1);
 
 }  // namespace

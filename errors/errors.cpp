@@ -12,6 +12,7 @@
 #include "platform/exit_chain.h"
 #include "platform/host.h"
 #include "platform/text_layer.h"
+#include "platform/view_hints.h"
 #include "screen/core/keyboard.h"
 #include "screen/core/text_output.h"
 #include "screen/core/video.h"
@@ -170,6 +171,10 @@ void ReportError() {
   pc::SetWindow(1, 1, 80, bottom);
   TextAttribute = kHaltAttribute;
   ClearWindow();
+  // The halt screen is what a smaller terminal must show now, whatever window
+  // the error came from.
+  pc::SetActiveBox({0, 0, 79, bottom - 1});
+  pc::ClearFocusPoint();
 
   char number[8];
   std::snprintf(number, sizeof number, "%3u", static_cast<unsigned>(ErrorNumber));

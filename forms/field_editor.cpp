@@ -464,14 +464,19 @@ class Visit {
     SGExitCode = exit_code;
   }
 
-  // A hot-key or double-click procedure; what it asks for (SGExitRead,
-  // SGExitField) the end-of-pass rules carry out without the leaving checks.
-  void RunHotProcedure(GetProc proc, bool reload) {
+  // A hot-key or double-click procedure. SGExitField leaves the field without
+  // the checks; SGExitRead ends the READ as PgDn does, through the leaving
+  // checks, so that a hot key never stores a value the field refuses.
+  void RunHotProcedure(const GetProc& proc, bool reload) {
     RunProcedure(proc, reload);
     PutLiteralsBack();
     DrawEditBuffer(f_);
     if (SGRefresh) RefreshAll();
     ShowCursor();
+    if (SGExitRead) {
+      SGExitRead = SGExitField = false;
+      AcceptAndEnd(-1);
+    }
   }
 
   // --- editing ---

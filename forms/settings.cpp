@@ -1,6 +1,12 @@
 // The data-entry layer's public variables and settings with their initial values.
 #include "forms/settings.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <utility>
+
+#include "errors/country.h"
 #include "forms/get_table.h"
 
 namespace rezor {
@@ -79,7 +85,39 @@ void EscapeOn() { SGEscape = true; }
 void RangeMessageOff() { SGRangeMsg = false; }
 
 void SetValid(GetProc proc) {
-  if (GetRecord* f = LastGet()) f->valid = proc;
+  if (GetRecord* f = LastGet()) f->valid = std::move(proc);
+}
+
+void SetWhen(GetProc proc) {
+  if (GetRecord* f = LastGet()) f->pre_edit = std::move(proc);
+}
+
+void SetRange(std::string_view low, std::string_view high) {
+  GetRecord* f = LastGet();
+  if (!f) return;
+  f->low = low;
+  f->high = high;
+  f->range_check = true;
+}
+
+namespace {
+// The shortest text that reads back as the number, with the country's point.
+std::string NumberText(double v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  std::string s(text, end);
+  std::replace(s.begin(), s.end(), '.', DecimalPoint);
+  return s;
+}
+}  // namespace
+
+void SetRange(double low, double high) { SetRange(NumberText(low), NumberText(high)); }
+
+bool SetHotKey(std::uint16_t key, GetProc proc) {
+  const int code = key > 0xFF && (key & 0xFF) == 0 ? key >> 8 : key;
+  if (code < kFirstHotKey || code > kLastHotKey) return false;
+  SGHotKeys[static_cast<std::size_t>(code - kFirstHotKey)] = std::move(proc);
+  return true;
 }
 
 }  // namespace rezor

@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "forms/get_type.h"
@@ -15,8 +16,13 @@
 namespace rezor {
 
 // Procedures of every kind (VALID, pre-edit, hot keys, double click) are
-// parameterless; they communicate only through the variables below.
-using GetProc = void (*)();
+// parameterless; they communicate with the READ through the variables below. A
+// plain function serves, and so does a lambda that captures what it works on
+// (the record being edited, the program's own state), so that a procedure needs
+// no global of the program's to find its context:
+//
+//   rezor::SetValid([&card] { rezor::SGValid = card.active || ...; });
+using GetProc = std::function<void()>;
 
 // The outside memo editor: receives the memo reference (0 = empty) and the
 // field's template, and may replace the reference. None is linked in by default.
@@ -85,5 +91,20 @@ void RangeMessageOff();
 // Makes proc the VALID procedure of the last field defined on the current level;
 // nothing when the level holds no field.
 void SetValid(GetProc proc);
+// The pre-edit procedure (dBASE's WHEN) of the last field, in the same way.
+void SetWhen(GetProc proc);
+// dBASE's RANGE for the last field: its value is checked against low..high when
+// the field is left, and a failure shows the range message (SGRangeMsg) and keeps
+// the operator in the field. Texts as the field shows them (a date in the
+// country's layout, a number with the country's decimal point); numbers are
+// written so. At most 14 characters each. Nothing when the level holds no field.
+void SetRange(std::string_view low, std::string_view high);
+void SetRange(double low, double high);
+// The hot-key procedure of an extended key: its code 59..113, or its BIOS key
+// word (pc::F2, pc::AltF10: the code times 256). An empty proc clears the key.
+// False, and nothing set, for a key that cannot be a hot key. A hot key that sets
+// SGExitRead ends the READ as PgDn does: the field being edited is left through
+// its checks (range, VALID), and stays when they refuse it.
+bool SetHotKey(std::uint16_t key, GetProc proc);
 
 }  // namespace rezor

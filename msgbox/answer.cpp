@@ -5,6 +5,7 @@
 
 #include "errors/country.h"
 #include "platform/bios.h"
+#include "platform/view_hints.h"
 #include "screen/colors.h"
 #include "screen/core/keyboard.h"
 #include "screen/core/text.h"
@@ -35,7 +36,15 @@ void PaintButton(const ButtonRow& b, int k, int column, int row, bool selected) 
   const ButtonEntry& e = b.entries[static_cast<std::size_t>(k - 1)];
   PushColors();
   SetBoxNormalColors(selected ? SelectedButtonColors : ButtonColors);
-  WriteAt(column + e.start - 1, row, LabelPart(b, k));
+  const std::string label = LabelPart(b, k);
+  WriteAt(column + e.start - 1, row, label);
+  if (selected) {
+    // The terminal's hidden cursor rests on the word, as dialog leaves it, for
+    // screen readers; nothing of the PC's cursor changes.
+    const std::size_t word = label.find_first_not_of(' ');
+    pc::SetFocusPoint(column + e.start - 2 + static_cast<int>(word == std::string::npos ? 0 : word),
+                      row - 1);
+  }
   if (RaisedButtons) {
     SetBoxNormalColors({0, MessageTextColors.background});
     const std::string below(1, selected ? kShadowBelow : ' ');
@@ -150,6 +159,7 @@ std::uint8_t ChooseButton(const ButtonRow& b, int column, int row, const BoxTime
     PaintButton(b, previous, column, row, false);
   }
   DeactivateMouseRegions();
+  pc::ClearFocusPoint();
   if (cursor_was_visible) ShowCursor();
   return answer;
 }

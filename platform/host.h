@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/view_hints.h"
+
 namespace pc {
 
 // One decoded input item as a host hands it to the machine.
@@ -28,6 +30,7 @@ struct Frame {
   int cursor_row = 0;
   std::uint16_t cursor_shape = 0x0607;  // start line x 256 + end line; bit 5 of start hides
   bool monochrome = false;              // mode 7: attributes are MDA attributes
+  ViewHints hints;                      // for a terminal smaller than the screen
 };
 
 struct LocalTime {

@@ -24,6 +24,7 @@
 #include "platform/machine_internal.h"
 #include "platform/mouse_driver.h"
 #include "platform/video_card.h"
+#include "platform/view_hints.h"
 
 namespace pc {
 namespace {
@@ -89,6 +90,7 @@ bool Present() {
   f.cursor_row = CursorRow();
   f.cursor_shape = Bios().cursor_shape;
   f.monochrome = VideoMode() == 7;
+  f.hints = CurrentViewHints();
   std::size_t bytes = static_cast<std::size_t>(f.rows) * kBytesPerRow;
   bool changed = g_shown.size() != bytes || std::memcmp(g_shown.data(), f.cells, bytes) != 0;
   if (changed) g_shown.assign(f.cells, f.cells + bytes);
@@ -131,6 +133,7 @@ void PowerOn(const MachineOptions& options) {
   MouseDriverPowerOn(CurrentHost().MouseAvailable());
   TextLayerPowerOn();
   SpeakerPowerOn();
+  ViewHintsPowerOn(options.short_row);
   SetHeapBudget(kDefaultHeapBytes);
   ClearExitSteps();
   DosCloseAll();

@@ -5,10 +5,14 @@
 
 #include <cstdint>
 
+#include "platform/view_hints.h"
+
 namespace pc {
 
 struct MachineOptions {
   bool monochrome = false;  // mode 7 and a monochrome VGA, as under NO_COLOR
+  // The row a terminal one row short leaves out (the program knows what its rows hold).
+  ShortTerminalRow short_row = ShortTerminalRow::Follow;
 };
 
 // Resets every device to its power-on state: screen memory blanks in 07h, cursor at

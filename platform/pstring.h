@@ -19,6 +19,15 @@ struct PString {
 
   PString() = default;
   PString(std::string_view s) { assign(s); }  // NOLINT: implicit like a Pascal string
+  // A literal (up to its first NUL), at compile time too, so that a constant
+  // such as a field list can hold bounded strings.
+  template <std::size_t M>
+  constexpr PString(const char (&s)[M]) {  // NOLINT: implicit like a Pascal string
+    std::size_t n = 0;
+    while (n < M && n < N && s[n] != 0) ++n;
+    len = static_cast<std::uint8_t>(n);
+    for (std::size_t i = 0; i < n; ++i) text[i] = s[i];
+  }
 
   // Longer texts are cut to N, as an assignment to a bounded string does.
   void assign(std::string_view s) {
@@ -29,10 +38,14 @@ struct PString {
     assign(s);
     return *this;
   }
-  std::size_t size() const { return len; }
-  bool empty() const { return len == 0; }
+  template <std::size_t M>
+  PString& operator=(const char (&s)[M]) {
+    return *this = PString(s);
+  }
+  constexpr std::size_t size() const { return len; }
+  constexpr bool empty() const { return len == 0; }
   static constexpr std::size_t capacity() { return N; }
-  std::string_view view() const { return {text, len}; }
+  constexpr std::string_view view() const { return {text, len}; }
   std::string str() const { return std::string(text, len); }
   operator std::string_view() const { return view(); }  // NOLINT
   char& operator[](std::size_t i) { return text[i]; }

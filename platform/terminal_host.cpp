@@ -152,6 +152,7 @@ TerminalHost::TerminalHost() {
   decoder_.SetEscQuiet(TerminalKeyDecoder::EscQuietFrom(std::getenv("ESCDELAY")));
 
   OpenSignalWakePipe();
+  view_fd_ = ViewReportDescriptor();
 
   ::tcgetattr(STDIN_FILENO, &g.saved);
   g.raw = g.saved;
@@ -323,15 +324,7 @@ void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
       if (mouse_motion_) out_ += "\x1b[?1003h";
     }
   }
-  if (TakeResizeSignal()) {
-    Resized();
-    if (have_frame_) {
-      frame_.cells = frame_cells_.data();
-      renderer_.Render(frame_, out_);
-      decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), frame_.rows);
-      Flush();
-    }
-  }
+  if (TakeResizeSignal()) ResizedAndRedrawn();
   if (TakeInterruptSignal()) {
     InputItem item;
     item.kind = InputItem::Kind::Break;
@@ -340,7 +333,29 @@ void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
   if (!ending_ && TakeEndSignal()) Terminate();
 }
 
+void TerminalHost::ResizedAndRedrawn() {
+  Resized();
+  if (have_frame_) {
+    frame_.cells = frame_cells_.data();
+    renderer_.Render(frame_, out_);
+    ViewShown(frame_.rows);
+    Flush();
+  }
+}
+
+void TerminalHost::ViewShown(int rows) {
+  decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), rows);
+  const TerminalView& v = renderer_.view();
+  if (view_fd_ < 0 || (view_reported_ && v.SamePlace(reported_view_))) return;
+  reported_view_ = v;
+  view_reported_ = true;
+  ReportView(view_fd_, v);
+}
+
 void TerminalHost::ReadInput(std::deque<InputItem>& out) {
+  // A resize noted meanwhile is applied first: the bytes read now were typed on
+  // the new view, so a click maps through its origin.
+  if (TakeResizeSignal()) ResizedAndRedrawn();
   char buf[4096];
   ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -371,10 +386,7 @@ void TerminalHost::ReadInput(std::deque<InputItem>& out) {
   Flush();
 }
 
-bool TerminalHost::ScreenHidden() const {
-  const int rows = have_frame_ ? frame_.rows : 25;
-  return renderer_.terminal_cols() < 80 || renderer_.terminal_rows() < rows;
-}
+bool TerminalHost::ScreenHidden() const { return renderer_.too_small(); }
 
 void TerminalHost::DiscardWhileHidden(std::deque<InputItem>& out, std::size_t from) const {
   if (!ScreenHidden()) return;
@@ -442,7 +454,7 @@ bool TerminalHost::WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>
 void TerminalHost::Present(const Frame& frame) {
   if (TakeResizeSignal()) Resized();
   renderer_.Render(frame, out_);
-  decoder_.SetScreenOrigin(renderer_.origin_col(), renderer_.origin_row(), frame.rows);
+  ViewShown(frame.rows);
   Flush();
   if (frame.cells) {
     std::size_t bytes = static_cast<std::size_t>(frame.rows) * 160;

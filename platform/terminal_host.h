@@ -45,10 +45,15 @@ class TerminalHost : public Host {
   // Acts on what the signal handlers noted; may end the program (SIGTERM, SIGHUP).
   void HandleSignals(std::deque<InputItem>& out);
   void Resized();
+  // A resize: the new size taken, the last frame shown again at once.
+  void ResizedAndRedrawn();
+  // After a frame: the mouse decoder follows the view's origin (and the view is
+  // reported where QUINTARO_VIEW_FD asks).
+  void ViewShown(int rows);
   void ReadInput(std::deque<InputItem>& out);
   // WaitForInput before the input of a hidden screen is dropped.
   bool WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>& out);
-  // The terminal is too small for the screen: the notice stands in its place.
+  // The terminal is too small even for the view: the notice stands in its place.
   bool ScreenHidden() const;
   // Drops the keys and mouse reports from out[from] on while the screen is hidden:
   // they would act on a screen the user cannot see. Ctrl-Break stays.
@@ -78,6 +83,9 @@ class TerminalHost : public Host {
   bool hangup_ = false;     // the terminal went away
   bool awaiting_answer_ = false;  // the start-up query is not answered yet
   std::vector<std::string> kept_;
+  int view_fd_ = -1;
+  bool view_reported_ = false;
+  TerminalView reported_view_{};
 };
 
 }  // namespace pc

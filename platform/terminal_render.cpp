@@ -295,10 +295,13 @@ CursorStyle CursorStyleFor(std::uint16_t shape) {
 
 int DecscusrFor(CursorStyle style) { return style == CursorStyle::Block ? 1 : 3; }
 
-std::string SmallTerminalNotice(int cols, int rows, int need_rows) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "QUINTARO needs an 80x%d terminal; this one is %dx%d.", need_rows,
-                cols, rows);
+std::string SmallTerminalNotice(int cols, int rows, int need_cols, int need_rows) {
+  // "an" where the number is said with a vowel first: 8, 11, 18, 80-89.
+  const bool an = need_cols == 8 || need_cols == 11 || need_cols == 18 ||
+                  (need_cols >= 80 && need_cols <= 89);
+  char buf[112];
+  std::snprintf(buf, sizeof buf, "QUINTARO needs %s %dx%d terminal; this one is %dx%d.",
+                an ? "an" : "a", need_cols, need_rows, cols, rows);
   std::string s = buf;
   if (cols > 0 && s.size() > static_cast<std::size_t>(cols)) s.resize(static_cast<std::size_t>(cols));
   if (cols <= 0) s.clear();
@@ -337,11 +340,6 @@ void TerminalRenderer::SelectSet(G0Set set, std::string& out) {
   g0_ = set;
 }
 
-void TerminalRenderer::Geometry(int rows) {
-  origin_col_ = std::max(0, (term_cols_ - kColumnsShown) / 2);
-  origin_row_ = std::max(0, (term_rows_ - rows) / 2);
-}
-
 void TerminalRenderer::MoveTo(int col, int row, std::string& out) {
   if (pos_known_ && col == pos_col_ && row == pos_row_) return;
   std::string best = Cup(col, row);
@@ -377,14 +375,16 @@ void TerminalRenderer::PutCell(std::uint8_t ch, std::uint8_t attr, bool mono, st
 }
 
 Pen TerminalRenderer::ClearPen(const Frame& frame) const {
-  // Only a terminal the screen fills exactly: the margins of a bigger one keep the
+  // Only a terminal the view fills exactly: the margins of a bigger one keep the
   // terminal's own colours.
-  if (!caps_.bce || term_cols_ != kColumnsShown || term_rows_ != frame.rows) return Pen{};
+  if (!caps_.bce || view_.cols != term_cols_ || view_.rows != term_rows_) return Pen{};
   int count[256] = {};
-  const int cells = frame.rows * kColumnsShown;
-  for (int i = 0; i < cells; ++i) {
-    const std::uint8_t ch = frame.cells[i * 2];
-    if (glyphs_[ch].len == 1 && glyphs_[ch].bytes[0] == ' ') ++count[frame.cells[i * 2 + 1]];
+  for (int r = view_.first_row; r < view_.first_row + view_.rows; ++r) {
+    for (int c = view_.first_col; c < view_.first_col + view_.cols; ++c) {
+      const std::size_t i = static_cast<std::size_t>(r * kColumnsShown + c) * 2;
+      const std::uint8_t ch = frame.cells[i];
+      if (glyphs_[ch].len == 1 && glyphs_[ch].bytes[0] == ' ') ++count[frame.cells[i + 1]];
+    }
   }
   const int best = static_cast<int>(std::max_element(count, count + 256) - count);
   Pen p = PenFor(static_cast<std::uint8_t>(best), frame.monochrome);
@@ -393,7 +393,7 @@ Pen TerminalRenderer::ClearPen(const Frame& frame) const {
   return p;
 }
 
-int TerminalRenderer::Repeat(const std::uint8_t* row, const std::uint8_t* old, int c, bool mono,
+int TerminalRenderer::Repeat(const std::uint8_t* row, const std::uint8_t* old, int c, int end, bool mono,
                              std::string& out) {
   if (!pos_known_) return 0;
   const std::uint8_t ch0 = row[c * 2], attr = row[c * 2 + 1];
@@ -405,7 +405,7 @@ int TerminalRenderer::Repeat(const std::uint8_t* row, const std::uint8_t* old, i
   if (g.len != 1 || static_cast<std::uint8_t>(g.bytes[0]) >= 0x80) return 0;
   // The equal cells after it that need drawing too (all of them in a full frame).
   int last = c;
-  while (last + 1 < kColumnsShown && row[(last + 1) * 2] == ch0 && row[(last + 1) * 2 + 1] == attr &&
+  while (last + 1 < end && row[(last + 1) * 2] == ch0 && row[(last + 1) * 2 + 1] == attr &&
          (!old || old[(last + 1) * 2] != ch0 || old[(last + 1) * 2 + 1] != attr))
     ++last;
   if (last == c) return 0;
@@ -425,12 +425,29 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
   if (!frame.cells) return;
   const int rows = frame.rows;
   const std::size_t bytes = static_cast<std::size_t>(rows) * kColumnsShown * 2;
-  if (term_cols_ < kColumnsShown || term_rows_ < rows) {
+  CursorStyle style = CursorStyleFor(frame.cursor_shape);
+  bool visible = style != CursorStyle::Hidden && frame.cursor_col >= 0 &&
+                 frame.cursor_col < kColumnsShown && frame.cursor_row >= 0 &&
+                 frame.cursor_row < rows;
+  ViewRequest request;
+  request.term_cols = term_cols_;
+  request.term_rows = term_rows_;
+  request.screen_rows = rows;
+  request.hints = frame.hints;
+  if (visible) {
+    request.cursor_col = frame.cursor_col;
+    request.cursor_row = frame.cursor_row;
+  }
+  const TerminalView view = ChooseView(request, view_);
+  if (!view.shown) {
+    // The notice is written again only when what it says changes (another box).
+    if (notice_shown_ && !(view == view_)) notice_shown_ = false;
+    view_ = view;
     if (!notice_shown_) {
       Invalidate();
       out += "\x1b[0m" + caps_.clear + caps_.cursor_hide;
       if (charset_ != TerminalCharset::Utf8) SelectSet(G0Set::Ascii, out);
-      out += SmallTerminalNotice(term_cols_, term_rows_, rows);
+      out += SmallTerminalNotice(term_cols_, term_rows_, view.need_cols, view.need_rows);
       if (term_rows_ >= 2) out += "\r\n" + SmallTerminalHint(term_cols_);
       notice_shown_ = true;
       cursor_visible_known_ = true;
@@ -440,8 +457,13 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     }
     return;
   }
-  if (notice_shown_ || shown_rows_ != rows || shown_mono_ != frame.monochrome) Invalidate();
-  Geometry(rows);
+  // A view that moved is drawn anew (the cells it brings in were never sent).
+  if (notice_shown_ || shown_rows_ != rows || shown_mono_ != frame.monochrome || !view.SamePlace(view_))
+    Invalidate();
+  view_ = view;
+  origin_col_ = view.origin_col;
+  origin_row_ = view.origin_row;
+  const int col_end = view.first_col + view.cols;
   const bool full = shown_.size() != bytes;
   // A full frame starts from a cleared screen; the blanks the clear leaves in
   // clear_pen need not be drawn.
@@ -457,12 +479,12 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     shown_.assign(bytes, 0);
   }
   const std::uint8_t* cells = frame.cells;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = view.first_row; r < view.first_row + view.rows; ++r) {
     const std::uint8_t* row_new = cells + static_cast<std::size_t>(r) * kColumnsShown * 2;
     std::uint8_t* row_old = shown_.data() + static_cast<std::size_t>(r) * kColumnsShown * 2;
     if (!full && std::memcmp(row_new, row_old, kColumnsShown * 2) == 0) continue;
     const int trow = origin_row_ + r;
-    for (int c = 0; c < kColumnsShown; ++c) {
+    for (int c = view.first_col; c < col_end; ++c) {
       const std::uint8_t ch = row_new[c * 2], attr = row_new[c * 2 + 1];
       if (!full && ch == row_old[c * 2] && attr == row_old[c * 2 + 1]) continue;
       // (Only a blank glyph, or any cell of a monochrome screen, which may show
@@ -476,7 +498,8 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
       const int tcol = origin_col_ + c;
       // Rewriting a short run of unchanged cells in the current pen may be
       // cheaper than moving over them.
-      if (pos_known_ && pos_row_ == trow && pos_col_ >= origin_col_ && pos_col_ < tcol && pen_known_) {
+      if (pos_known_ && pos_row_ == trow && pos_col_ >= origin_col_ + view.first_col &&
+          pos_col_ < tcol && pen_known_) {
         std::string gap;
         bool usable = true;
         for (int g = pos_col_ - origin_col_; g < c && usable; ++g) {
@@ -500,7 +523,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
       }
       MoveTo(tcol, trow, out);
       PutCell(ch, attr, frame.monochrome, out);
-      if (caps_.rep) c += Repeat(row_new, full ? nullptr : row_old, c, frame.monochrome, out);
+      if (caps_.rep) c += Repeat(row_new, full ? nullptr : row_old, c, col_end, frame.monochrome, out);
     }
     std::memcpy(row_old, row_new, kColumnsShown * 2);
   }
@@ -508,10 +531,12 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
   shown_mono_ = frame.monochrome;
 
   // The cursor: shown where the PC cursor stands, in its shape, when visible.
-  CursorStyle style = CursorStyleFor(frame.cursor_shape);
-  bool visible = style != CursorStyle::Hidden && frame.cursor_col >= 0 &&
-                 frame.cursor_col < kColumnsShown && frame.cursor_row >= 0 &&
-                 frame.cursor_row < rows;
+  // Hidden, the terminal's cursor still rests on the focus point (the selected
+  // button), where screen readers and Braille displays look.
+  visible = visible && view.Holds(frame.cursor_col, frame.cursor_row);
+  if (!visible && view.Holds(frame.hints.focus_col, frame.hints.focus_row)) {
+    MoveTo(origin_col_ + frame.hints.focus_col, origin_row_ + frame.hints.focus_row, out);
+  }
   if (visible) {
     MoveTo(origin_col_ + frame.cursor_col, origin_row_ + frame.cursor_row, out);
     int decscusr = DecscusrFor(style);

@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/terminal_caps.h"
+#include "platform/terminal_view.h"
 
 namespace pc {
 
@@ -62,7 +63,7 @@ int DecscusrFor(CursorStyle style);
 
 // The text shown in a terminal too small for the screen: what it needs, then (on
 // the next row) how to go on or end, both cut to the terminal's width.
-std::string SmallTerminalNotice(int cols, int rows, int need_rows);
+std::string SmallTerminalNotice(int cols, int rows, int need_cols, int need_rows);
 std::string SmallTerminalHint(int cols);
 
 // What a code page byte costs on a terminal: its bytes and the set it needs (always
@@ -100,10 +101,13 @@ class TerminalRenderer {
   // Appends the bytes that turn what the terminal shows into `frame`.
   void Render(const Frame& frame, std::string& out);
 
-  // Where the emulated screen's top-left cell stands in the terminal (0-based).
+  // Where the emulated screen's top-left cell stands in the terminal (0-based;
+  // negative when a smaller terminal shows a view further in).
   int origin_col() const { return origin_col_; }
   int origin_row() const { return origin_row_; }
   bool too_small() const { return notice_shown_; }
+  // The part of the screen the last frame showed.
+  const TerminalView& view() const { return view_; }
   int terminal_cols() const { return term_cols_; }
   int terminal_rows() const { return term_rows_; }
 
@@ -112,14 +116,15 @@ class TerminalRenderer {
   void PutCell(std::uint8_t ch, std::uint8_t attr, bool mono, std::string& out);
   // Makes G0 the set a glyph needs, if it does not hold it already.
   void SelectSet(G0Set set, std::string& out);
-  void Geometry(int rows);
   // The pen a full frame clears the screen with: the commonest pen of its blank
   // cells where the terminal erases with the background, else the default.
   Pen ClearPen(const Frame& frame) const;
-  // After the cell just drawn at column c: repeats it over the equal cells that
-  // follow and need drawing (all in a full frame, old null; else those that differ
-  // from old) where that is shorter; returns the cells taken. Only with rep.
-  int Repeat(const std::uint8_t* row, const std::uint8_t* old, int c, bool mono, std::string& out);
+  // After the cell just drawn at column c: repeats it over the equal cells before
+  // column end that follow and need drawing (all in a full frame, old null; else
+  // those that differ from old) where that is shorter; returns the cells taken.
+  // Only with rep.
+  int Repeat(const std::uint8_t* row, const std::uint8_t* old, int c, int end, bool mono,
+             std::string& out);
 
   static constexpr int kColumnsShown = 80;
 
@@ -128,6 +133,7 @@ class TerminalRenderer {
   GlyphTable glyphs_;
   int term_cols_ = 80, term_rows_ = 25;
   int origin_col_ = 0, origin_row_ = 0;
+  TerminalView view_{};
   // What the terminal shows, as far as we know.
   std::vector<std::uint8_t> shown_;  // cells of the last frame drawn; empty: none
   int shown_rows_ = 0;

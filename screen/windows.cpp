@@ -11,6 +11,7 @@
 #include "errors/errors.h"
 #include "platform/heap.h"
 #include "platform/text_layer.h"
+#include "platform/view_hints.h"
 #include "screen/core/video.h"
 #include "screen/mouse.h"
 
@@ -44,6 +45,16 @@ void CopyRows(SavedWindow& e, bool to_screen) {
     else
       CopyCells(screen, saved, last - first + 1);
   }
+}
+
+// The top window is the active box a terminal smaller than the screen keeps in
+// view; a focus point belonged to the window that was on top before.
+void NoteTopWindow() {
+  pc::ScreenRect box;
+  if (WindowStack) box = {WindowStack->left - 1, WindowStack->top - 1, WindowStack->right - 1,
+                          WindowStack->bottom - 1};
+  pc::SetActiveBox(box);
+  pc::ClearFocusPoint();
 }
 
 }  // namespace
@@ -98,6 +109,7 @@ void PushWindow(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::ui
     return;
   }
   WindowStack = entry;
+  NoteTopWindow();
 }
 
 void PopWindow() {
@@ -109,6 +121,7 @@ void PopWindow() {
   if (entry->cells) RestoreWindowArea(*entry);
   WindowStack = entry->link;
   pc::Delete(entry);
+  NoteTopWindow();
 }
 
 void WindowsStartup() {
@@ -122,6 +135,7 @@ void WindowsStartup() {
     if (entry->cells) pc::FreeMem(entry->cells, entry->size);
     pc::Delete(entry);
   }
+  NoteTopWindow();
   AreaCopyStartup();
 }
 

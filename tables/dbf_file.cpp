@@ -16,7 +16,8 @@
 //   file-name helpers     DefaultExt, ForceExt, StripExt
 //   create                CreateDbf: header, descriptors, the memo file
 //   open                  ReadDbfHeader, OpenDbf: the header and descriptors checked
-//   records               GetDbfRecord, PutDbfRecord, AppendDbfRecord
+//   records               GetDbfRecord, PutDbfRecord, AppendDbfRecord,
+//                         PutDbfDeletionFlag
 //   header, commit, close StampHeader, CommitDbf, CloseDbf, FlushFile
 #include "tables/dbf_file.h"
 
@@ -514,6 +515,29 @@ void PutDbfRecord(DbfControl& control, std::int32_t n) { PutRecord(control, n); 
 
 void AppendDbfRecord(DbfControl& control) {
   PutRecord(control, std::int64_t{control.record_count} + 1);
+}
+
+void PutDbfDeletionFlag(DbfControl& control, std::int32_t n, bool deleted) {
+  ErrorNumber = 0;
+  const std::string where = "File:  " + control.name.str() + " [Delete/Recall/PutDbfDeletionFlag]";
+  if (n < 1 || n > control.record_count) {
+    RaiseError(kRequestBeyondRange, where);
+    return;
+  }
+  if (!control.raw_record) {
+    RaiseError(kFileNotOpen, where);
+    return;
+  }
+  const auto flag = static_cast<std::uint8_t>(deleted ? kDeletedRecord : kLiveRecord);
+  std::uint16_t e = SeekTo(control.file, RecordOffset(control, n) + std::int64_t{kDeletionFlagAt});
+  if (e == 0) e = WriteAll(control.file, &flag, 1);
+  if (e == 0) {
+    if (control.state != kDbfAppended) control.state = kDbfChanged;
+    if (control.record_number == n) control.raw_record[kDeletionFlagAt] = flag;
+    if (FlushAfterWrite) FlushFile(control.file);
+    return;
+  }
+  RaiseError(e, where);
 }
 
 // ---- header, commit, close ------------------------------------------------

@@ -69,6 +69,10 @@ void CloseDbf(DbfControl& control);
 void GetDbfRecord(DbfControl& control, std::int32_t n);
 void PutDbfRecord(DbfControl& control, std::int32_t n);
 void AppendDbfRecord(DbfControl& control);
+// Writes record n's deletion flag alone, one byte, so that marking a record never
+// writes its fields; the raw record's flag follows when n is the current record.
+// The table is marked changed. A number outside 1..count is error 212.
+void PutDbfDeletionFlag(DbfControl& control, std::int32_t n, bool deleted);
 void StampHeader(DbfControl& control);
 void CommitDbf(DbfControl& control);
 void FlushFile(pc::DosHandle file);

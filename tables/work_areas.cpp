@@ -70,10 +70,6 @@ std::uint16_t ReleaseCurrentArea(std::string& table_name) {
 
 }  // namespace
 
-WorkArea* CurrentWorkArea() {
-  return ValidSlot(CurrentArea) ? WorkAreas[static_cast<std::size_t>(CurrentArea)] : nullptr;
-}
-
 std::uint16_t RecordBufferSize(const DbfControl& table) {
   std::size_t size = 1;
   for (std::size_t i = 0; i < table.field_count; ++i) size += SlotSize(table.fields[i]);

@@ -48,7 +48,12 @@ extern std::array<WorkArea*, kWorkAreaCount + 1> WorkAreas;
 extern std::int8_t CurrentArea;
 
 // The current area's block; nullptr when it is empty (or CurrentArea names no slot).
-WorkArea* CurrentWorkArea();
+// Inline: every record operation asks it, the moves once per record.
+inline WorkArea* CurrentWorkArea() {
+  return CurrentArea >= 1 && CurrentArea <= kWorkAreaCount
+             ? WorkAreas[static_cast<std::size_t>(CurrentArea)]
+             : nullptr;
+}
 
 // name: the file name, optionally followed by " ALIAS " and a word. buffer may be
 // absent (nullptr) with size 0: the area then gets a buffer of its own.
@@ -61,8 +66,9 @@ bool NoDatabaseInUse(std::string_view routine);
 bool FileInUse(std::string_view file_name, std::string_view routine);
 // A field's slot in the record buffer: C width+1, D width+3, N/F 6 with decimals
 // and 4 without, M 4, L 1.
-// Inline: the record transfers ask it for every field of every record.
-inline std::size_t SlotSize(const FieldDef& f) {
+// Inline: the record transfers ask it for every field of every record; constant,
+// so that a record layout can be checked when the program compiles (table_def.h).
+constexpr std::size_t SlotSize(const FieldDef& f) {
   switch (f.type) {
     case 'C': return f.width + 1u;
     case 'D': return f.width + 3u;

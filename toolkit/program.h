@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/view_hints.h"
+
 namespace pc {
 class TerminalHost;
 }
@@ -39,6 +41,11 @@ struct ProgramOptions {
   // Write "<name>: <reason>" to standard error when the start fails; off, the
   // reason is only in Program::Error().
   bool report = true;
+  // The row a terminal one row shorter than the screen leaves out: First for a
+  // program whose first row holds only backdrop, Last, or Follow (the default):
+  // the last row unless the cursor or the open window needs it. Smaller terminals
+  // show the part around the open window. pc::SetShortTerminalRow changes it later.
+  pc::ShortTerminalRow short_terminal_row = pc::ShortTerminalRow::Follow;
 };
 
 class Program {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "errors/country.h"
 #include "platform/dos.h"
 #include "platform/exit_chain.h"
 #include "platform/host.h"
@@ -32,6 +33,9 @@ ScriptedProgram::ScriptedProgram(const ScriptedOptions& options) : home_(options
   pc::MachineOptions machine;
   machine.monochrome = options.monochrome;
   StartOnHost(host, machine, home_);
+  // The start read the environment's country; a pinned one replaces it before
+  // the program's code runs.
+  if (options.country) SetDateFormat(FormatOfCountry(*options.country));
 }
 
 ScriptedProgram::~ScriptedProgram() {

@@ -14,7 +14,9 @@
 // the same every time. Texts read back are code page 437 bytes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,18 @@ namespace rezor {
 
 struct ScriptedOptions {
   bool monochrome = false;  // a monochrome PC, as NO_COLOR gives on a terminal
-  std::string home;         // empty: a fresh temporary directory, removed at the end
+  // The start directory, drive C:'s root. Empty: a fresh temporary directory,
+  // removed at the end. Give the same directory to a second ScriptedProgram to
+  // run the program again on the files the first run left (a table it created).
+  std::string home;
+  // The DOS country code the program runs under (the international telephone
+  // code: 1 USA, 44 United Kingdom, 49 Germany, 33 France, ...): it decides the
+  // date layout, the decimal point and the letters of logical fields, as
+  // FormatOfCountry (errors/country.h) folds it. Pinned to 1 (month/day/year, a
+  // decimal point, T and F), so that a test does not follow the locale of the
+  // machine it runs on; std::nullopt takes the environment's, as a program on a
+  // terminal does (LC_ALL, LC_TIME, LANG, then a COUNTRY variable).
+  std::optional<std::uint16_t> country = 1;
 };
 
 class ScriptedProgram {

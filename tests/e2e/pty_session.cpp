@@ -169,9 +169,18 @@ PtySession::PtySession(SessionOptions options)
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
   vterm_screen_reset(screen_, 1);
 
+  // The view the terminal host shows comes through a pipe of its own, as
+  // "view <shown> <origin col> <origin row>" lines (QUINTARO_VIEW_FD).
+  int view_pipe[2];
+  if (::pipe2(view_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  view_fd_ = view_pipe[0];
+  ::fcntl(view_fd_, F_SETFL, ::fcntl(view_fd_, F_GETFL) | O_NONBLOCK);
+
   // The environment: pinned, nothing inherited but PATH.
-  std::map<std::string, std::string> env = {
-      {"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}, {"HOME", home_}};
+  std::map<std::string, std::string> env = {{"LANG", "C.UTF-8"},
+                                            {"TERM", "xterm-256color"},
+                                            {"HOME", home_},
+                                            {"QUINTARO_VIEW_FD", std::to_string(kViewFd)}};
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
   for (const auto& [k, v] : options_.env) env[k] = v;
   for (const std::string& k : options_.unset) env.erase(k);
@@ -194,6 +203,10 @@ PtySession::PtySession(SessionOptions options)
     ::dup2(slave_, 0);
     ::dup2(slave_, 1);
     ::dup2(slave_, 2);
+    if (view_pipe[1] == kViewFd)
+      ::fcntl(kViewFd, F_SETFD, 0);
+    else
+      ::dup2(view_pipe[1], kViewFd);  // dup2 leaves close-on-exec off
     if (::chdir(home_.c_str()) != 0) ::_exit(126);
     // Signals as a shell would leave them for a new program.
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP}) ::signal(sig, SIG_DFL);
@@ -203,6 +216,7 @@ PtySession::PtySession(SessionOptions options)
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
+  ::close(view_pipe[1]);
 }
 
 PtySession::~PtySession() {
@@ -214,6 +228,7 @@ PtySession::~PtySession() {
   if (vt_) vterm_free(vt_);
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
+  if (view_fd_ >= 0) ::close(view_fd_);
   if (own_home_ && !options_.keep_home) {
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);
@@ -235,7 +250,10 @@ void PtySession::Feed(const char* data, std::size_t len) {
 
 bool PtySession::ReadAvailable(int wait_ms) {
   pollfd p{master_, POLLIN, 0};
-  if (::poll(&p, 1, wait_ms) <= 0) return false;
+  if (::poll(&p, 1, wait_ms) <= 0) {
+    ReadView();
+    return false;
+  }
   bool any = false;
   char buf[65536];
   for (;;) {
@@ -244,7 +262,28 @@ bool PtySession::ReadAvailable(int wait_ms) {
     Feed(buf, static_cast<std::size_t>(n));
     any = true;
   }
+  // The host reports a view before it sends the frame that shows it, so the
+  // origin read here is the one of the frames read so far (or a later one).
+  ReadView();
   return any;
+}
+
+void PtySession::ReadView() {
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(view_fd_, buf, sizeof buf);
+    if (n <= 0) break;
+    view_text_.append(buf, static_cast<std::size_t>(n));
+  }
+  for (std::size_t nl; (nl = view_text_.find('\n')) != std::string::npos; view_text_.erase(0, nl + 1)) {
+    int shown = 0, col = 0, row = 0;
+    if (std::sscanf(view_text_.c_str(), "view %d %d %d", &shown, &col, &row) == 3) {
+      view_known_ = true;
+      view_shown_ = shown != 0;
+      view_col_ = col;
+      view_row_ = row;
+    }
+  }
 }
 
 void PtySession::Type(std::string_view bytes) {
@@ -386,8 +425,10 @@ int PtySession::cursor_row() const {
   return pos.row;
 }
 
-int PtySession::origin_col() const { return std::max(0, (cols_ - 80) / 2); }
-int PtySession::origin_row() const { return std::max(0, (rows_ - 25) / 2); }
+// Before the host has reported a view (or for a program that reports none), the
+// screen is taken as centred.
+int PtySession::origin_col() const { return view_known_ ? view_col_ : std::max(0, (cols_ - 80) / 2); }
+int PtySession::origin_row() const { return view_known_ ? view_row_ : std::max(0, (rows_ - 25) / 2); }
 
 std::string PtySession::PcText(int col, int row, int count) const {
   std::string s;

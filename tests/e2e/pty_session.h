@@ -89,7 +89,7 @@ class PtySession {
 
   // --- input ---
   void Type(std::string_view bytes);
-  // Mouse reports at a cell of the emulated screen (1-based), centring added.
+  // Mouse reports at a cell of the emulated screen (1-based), the view's origin added.
   // button: 0 left, 1 middle, 2 right.
   void MousePress(int col, int row, int button = 0);
   void MouseRelease(int col, int row, int button = 0);
@@ -127,9 +127,13 @@ class PtySession {
   int cols() const { return cols_; }
   int rows() const { return rows_; }
 
-  // --- the same in cells of the emulated 80 x 25 screen (1-based), centring taken off ---
+  // --- the same in cells of the emulated 80 x 25 screen (1-based), the view's origin taken off ---
+  // The terminal cell of the screen's top-left cell, as the host reported its view:
+  // positive when centred, negative when a smaller terminal shows a part further in.
   int origin_col() const;
   int origin_row() const;
+  // False while the small-terminal notice stands in place of the screen.
+  bool view_shown() const { return !view_known_ || view_shown_; }
   Cell PcCell(int col, int row) const { return At(origin_col() + col - 1, origin_row() + row - 1); }
   std::string PcText(int col, int row, int count) const;
   // The PC attribute the cell shows (background x 16 + foreground, blink bit 7);
@@ -157,6 +161,9 @@ class PtySession {
   void Feed(const char* data, std::size_t len);
   bool ReadAvailable(int wait_ms);
   bool Quiet();
+  void ReadView();
+
+  static constexpr int kViewFd = 3;
 
   SessionOptions options_;
   int cols_, rows_;
@@ -172,6 +179,10 @@ class PtySession {
   std::string output_;
   bool cursor_visible_ = true, alt_screen_ = false;
   int cursor_shape_ = 1, mouse_mode_ = 0, bells_ = 0;
+  int view_fd_ = -1;
+  std::string view_text_;
+  bool view_known_ = false, view_shown_ = true;
+  int view_col_ = 0, view_row_ = 0;
 };
 
 // The UTF-8 text a terminal shows for code page 437 bytes.

@@ -203,7 +203,7 @@ TEST(TerminalHostE2E, ResizeRedrawsCentred) {
 // resize the program goes on where it was.
 TEST(TerminalHostE2E, SmallTerminalShowsANoticeAndDropsKeysUntilResized) {
   PtySession s(Quintaro(60, 20));
-  ASSERT_TRUE(s.WaitForText("QUINTARO needs an 80x25 terminal; this one is 60x20.")) << s.Screen();
+  ASSERT_TRUE(s.WaitForText("QUINTARO needs an 80x24 terminal; this one is 60x20.")) << s.Screen();
   EXPECT_EQ(s.Row(1), "Keys are ignored; Ctrl-\\ ends the program." + std::string(18, ' '));
   s.Resize(80, 25);
   EXPECT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();

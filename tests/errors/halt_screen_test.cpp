@@ -7,6 +7,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/exit_chain.h"
 #include "platform/text_layer.h"
+#include "platform/view_hints.h"
 #include "screen/core/keyboard.h"
 #include "screen/core/video.h"
 #include "tests/support/machine_test.h"
@@ -86,14 +87,21 @@ TEST_F(HaltScreenTest, EachLineFeedOfTheLocationAddsARow) {
                    7);
   EXPECT_EQ(host.CursorRow(), 8);
   EXPECT_EQ(host.CursorCol(), 1);
+  // The halt screen's rows are what a smaller terminal keeps in view now, not
+  // the window the error came from.
+  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{0, 0, 79, 6}));
 
   // Two line feeds, one of them at the end: two more rows, the last one empty.
+  pc::SetActiveBox({20, 8, 50, 14});  // as a message box leaves it
+  pc::SetFocusPoint(30, 12);
   int code2 = RunToEnd([] { rezor::RaiseError(1300, "a\nb\n"); });
   EXPECT_EQ(code2, 20);
   ExpectHaltScreen({"", "Program halted.", "Error # 1300 (File format not supported)", "a", "b",
                     "", dashes_},
                    8);
   EXPECT_EQ(host.CursorRow(), 9);
+  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{0, 0, 79, 7}));
+  EXPECT_EQ(pc::CurrentViewHints().focus_col, -1);
 }
 
 TEST_F(HaltScreenTest, ExitCodeIsTheNumbersLowByte) {

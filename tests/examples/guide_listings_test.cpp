@@ -39,7 +39,9 @@ TEST(GuideListings, EachListingIsTheFileItNames) {
   ASSERT_FALSE(guide.empty());
   const std::map<std::string, std::string> listings = Listings(guide);
   for (const char* name : {"examples/yes_no.h", "examples/yes_no.cpp", "examples/three_fields.h",
-                           "examples/three_fields.cpp", "tests/examples/guide_test.cpp"}) {
+                           "examples/three_fields.cpp", "tests/examples/guide_test.cpp",
+                           "examples/cards.h", "examples/cards.cpp",
+                           "tests/examples/cards_test.cpp"}) {
     EXPECT_EQ(listings.count(name), 1u) << name << " is not listed";
   }
   for (const auto& [name, text] : listings) {

@@ -418,6 +418,35 @@ TEST_F(MessageBoxTest, CodesWithoutCodeZeroAreShownAndNeverCrossTheFrame) {
     EXPECT_EQ(s.Char(col, 12), before[Snapshot::Offset(col, 12)]) << col;
 }
 
+// While the box waits, its rectangle (box and shadow) is the active box, and the
+// focus point stands on the first letter of the selected button, following the
+// selection; the PC cursor stays hidden. Afterwards neither is left behind.
+TEST_F(MessageBoxTest, TheFocusPointFollowsTheSelectedButton) {
+  Backdrop();
+  host.After(60);
+  host.Press(pc::Right);
+  host.After(60);
+  host.Press(pc::Enter);
+  EXPECT_EQ(rezor::MessageBox("Save the settings?", "BUTTONS=Yes No"), 'N');
+  std::string focused;  // the letters the focus point stood on, in turn
+  for (const Snapshot& s : host.shots) {
+    const pc::ViewHints& h = s.hints;
+    ASSERT_FALSE(h.active_box.empty());
+    // The box's top-left corner is the saved rectangle's; its bottom-right corner
+    // leaves room for the shadow (two columns, one row).
+    EXPECT_EQ(s.Char(h.active_box.left + 1, h.active_box.top + 1), 0xDA);
+    EXPECT_EQ(s.Char(h.active_box.right - 1, h.active_box.bottom), 0xD9);
+    if (h.focus_col < 0) continue;
+    EXPECT_EQ(s.cursor_shape & 0x2000, 0x2000);
+    EXPECT_EQ(s.Attr(h.focus_col + 1, h.focus_row + 1), 0x0F);  // the selected button's colours
+    const char ch = static_cast<char>(s.Char(h.focus_col + 1, h.focus_row + 1));
+    if (focused.empty() || focused.back() != ch) focused += ch;
+  }
+  EXPECT_EQ(focused, "YN");
+  EXPECT_TRUE(pc::CurrentViewHints().active_box.empty());
+  EXPECT_EQ(pc::CurrentViewHints().focus_col, -1);
+}
+
 TEST_F(MessageBoxTest, BoxBelowTheLastRowMovesUpAndMessageTopKeepsItsValue) {
   Backdrop();
   const std::vector<std::uint8_t> before = Screen();

@@ -166,11 +166,14 @@ class Shown {
   ModelPen Expected(std::uint8_t attr, bool mono) const {
     return testing_support::ExpectedPen(attr, mono, depth_ == pc::ColorDepth::TrueColor);
   }
-  // The model shows exactly the frame, at the renderer's origin.
+  // The model shows exactly the frame (the part in view), at the renderer's origin.
   void ExpectShows(const pc::Frame& f) {
     ASSERT_TRUE(model.faults().empty()) << model.faults().front();
+    const pc::TerminalView& view = renderer.view();
+    ASSERT_TRUE(view.shown);
     for (int r = 0; r < f.rows; ++r) {
       for (int c = 0; c < 80; ++c) {
+        if (!view.Holds(c, r)) continue;
         std::uint8_t ch = f.cells[(r * 80 + c) * 2], attr = f.cells[(r * 80 + c) * 2 + 1];
         const auto& cell = model.At(renderer.origin_col() + c, renderer.origin_row() + r);
         bool invisible = testing_support::ShowsNothing(attr, f.monochrome);
@@ -179,6 +182,7 @@ class Shown {
       }
     }
     pc::CursorStyle style = pc::CursorStyleFor(f.cursor_shape);
+    if (!view.Holds(f.cursor_col, f.cursor_row)) style = pc::CursorStyle::Hidden;
     ASSERT_EQ(model.cursor_visible(), style != pc::CursorStyle::Hidden);
     if (style != pc::CursorStyle::Hidden) {
       EXPECT_EQ(model.col(), renderer.origin_col() + f.cursor_col);
@@ -265,6 +269,114 @@ TEST(TerminalRender, CentredInALargerTerminal) {
   EXPECT_EQ(shown.model.At(9, 3).pen, ModelPen{});  // outside: the terminal's own colours
 }
 
+// A terminal smaller than the screen shows the view's part of it, and keeps
+// showing it right while the frames change and the view moves (a Follow view goes
+// down when the cursor reaches row 25, another box opens).
+TEST(TerminalRender, SmallerTerminalsShowTheView) {
+  struct Case {
+    const char* what;
+    int cols, rows;
+    pc::ShortTerminalRow rule;
+    pc::ScreenRect box;
+    int first_col, first_row;  // of the first frame's view
+  };
+  const Case cases[] = {
+      {"80x24, row 1 spared", 80, 24, pc::ShortTerminalRow::First, {}, 0, 1},
+      {"80x24, follow", 80, 24, pc::ShortTerminalRow::Follow, {}, 0, 0},
+      {"around a box", 30, 10, pc::ShortTerminalRow::First, {25, 8, 50, 14}, 23, 7},
+      {"wide and short", 90, 12, pc::ShortTerminalRow::Follow, {25, 8, 50, 14}, 0, 6},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    for (int i = 0; i < 80 * 25; ++i) s.Set(i % 80, i / 80, static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 127 + 1));
+    s.frame.hints.short_row = c.rule;
+    s.frame.hints.active_box = c.box;
+    s.frame.cursor_shape = 0x2020;
+    Shown shown(c.cols, c.rows);
+    shown.Show(s.frame);
+    EXPECT_EQ(shown.renderer.view().first_col, c.first_col) << c.what;
+    EXPECT_EQ(shown.renderer.view().first_row, c.first_row) << c.what;
+    shown.ExpectShows(s.frame);
+    std::mt19937 rng(7);
+    for (int step = 0; step < 60; ++step) {
+      for (int k = 0; k < 12; ++k)
+        s.Set(static_cast<int>(rng() % 80), static_cast<int>(rng() % 25),
+              static_cast<std::uint8_t>('a' + rng() % 26), static_cast<std::uint8_t>(rng() % 127 + 1));
+      s.frame.cursor_shape = step % 3 == 0 ? 0x2020 : 0x0607;
+      s.frame.cursor_col = static_cast<int>(rng() % 80);
+      s.frame.cursor_row = step % 10 < 5 ? 24 : static_cast<int>(rng() % 25);
+      if (step == 20) s.frame.hints.active_box = {2, 1, 27, 7};  // another box opens
+      if (step == 40) s.frame.hints.active_box = c.box;
+      shown.Show(s.frame);
+      shown.ExpectShows(s.frame);
+      if (::testing::Test::HasFatalFailure()) {
+        ADD_FAILURE() << c.what << " step " << step;
+        break;
+      }
+    }
+  }
+}
+
+// A box that opens where the view need not move costs its cells only: the view
+// is not drawn anew because the hints changed.
+TEST(TerminalRender, AnOpenedBoxThatMovesNoViewRedrawsNothingElse) {
+  const struct {
+    int cols, rows;
+  } sizes[] = {{80, 25}, {100, 30}, {80, 24}};
+  for (const auto& size : sizes) {
+    Screen s;
+    s.frame.cursor_shape = 0x2020;
+    s.frame.hints.short_row = pc::ShortTerminalRow::First;
+    Shown shown(size.cols, size.rows);
+    shown.Show(s.frame);
+    s.frame.hints.active_box = {23, 16, 58, 23};  // the exit question, rows 17-24
+    EXPECT_EQ(shown.Show(s.frame), "") << size.cols << "x" << size.rows;
+    s.Set(30, 18, 'Q', 0x07);
+    EXPECT_EQ(shown.Show(s.frame).find("\x1b[2J"), std::string::npos) << size.cols << "x" << size.rows;
+    shown.ExpectShows(s.frame);
+  }
+}
+
+// With the PC cursor hidden, the terminal's cursor rests on the focus point (the
+// selected button) after each frame, not where the last write ended; a visible
+// PC cursor wins; a focus point outside the view is not looked for.
+TEST(TerminalRender, HiddenCursorRestsOnTheFocusPoint) {
+  struct Case {
+    const char* what;
+    int cols, rows;
+    std::uint16_t shape;
+    int focus_col, focus_row;
+    int want_col, want_row;  // terminal cell; -1: wherever the last write left it
+  };
+  const Case cases[] = {
+      {"hidden, focus in view", 80, 25, 0x2020, 34, 12, 34, 12},
+      {"hidden, centred screen", 100, 31, 0x2020, 34, 12, 44, 15},
+      {"hidden, view of rows 2-25", 80, 24, 0x2020, 34, 12, 34, 11},
+      {"visible cursor wins", 80, 25, 0x0607, 34, 12, 5, 3},
+      {"no focus point", 80, 25, 0x2020, -1, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.frame.cursor_col = 5;
+    s.frame.cursor_row = 3;
+    s.frame.cursor_shape = c.shape;
+    s.frame.hints.short_row = pc::ShortTerminalRow::First;
+    s.frame.hints.focus_col = c.focus_col;
+    s.frame.hints.focus_row = c.focus_row;
+    Shown shown(c.cols, c.rows);
+    shown.Show(s.frame);
+    s.Set(70, 20, 'X', 0x1F);  // a write elsewhere
+    shown.Show(s.frame);
+    shown.ExpectShows(s.frame);
+    if (c.want_col < 0) {
+      EXPECT_EQ(shown.model.col(), 71) << c.what;  // just after the X
+      continue;
+    }
+    EXPECT_EQ(shown.model.col(), c.want_col) << c.what;
+    EXPECT_EQ(shown.model.row(), c.want_row) << c.what;
+  }
+}
+
 TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   Screen s;
   s.Set(0, 0, 'A', 0x07);
@@ -272,7 +384,7 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   r.SetTerminalSize(60, 20);
   std::string out;
   r.Render(s.frame, out);
-  EXPECT_NE(out.find("QUINTARO needs an 80x25 terminal; this one is 60x20."), std::string::npos);
+  EXPECT_NE(out.find("QUINTARO needs an 80x24 terminal; this one is 60x20."), std::string::npos);
   EXPECT_TRUE(r.too_small());
   // The notice's two lines, as the small terminal shows them, with nothing else.
   TerminalModel small(60, 20);
@@ -285,7 +397,7 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   s.Set(1, 0, 'B', 0x07);
   r.Render(s.frame, again);
   EXPECT_EQ(again, "");  // the program goes on; nothing more is drawn
-  EXPECT_EQ(pc::SmallTerminalNotice(20, 10, 25), "QUINTARO needs an 80");  // cut to the width
+  EXPECT_EQ(pc::SmallTerminalNotice(20, 10, 80, 24), "QUINTARO needs an 80");  // cut to the width
   EXPECT_EQ(pc::SmallTerminalHint(60), "Keys are ignored; Ctrl-\\ ends the program.");
   EXPECT_EQ(pc::SmallTerminalHint(20), "Keys are ignored; Ct");
 
@@ -507,7 +619,7 @@ TEST(TerminalRender, SmallTerminalNoticeAfterLineDrawingIsText) {
   r.Render(s.frame, out);
   model.Feed(out);  // the terminal shrank; its G0 stays what it was
   ASSERT_TRUE(model.faults().empty()) << model.faults().front();
-  const std::string notice = "QUINTARO needs an 80x25 terminal; this one is 60x20.";
+  const std::string notice = "QUINTARO needs an 80x24 terminal; this one is 60x20.";
   std::string shown;
   for (int c = 0; c < static_cast<int>(notice.size()); ++c) shown += model.At(c, 0).glyph;
   EXPECT_EQ(shown, notice);
@@ -546,7 +658,8 @@ TEST(TerminalRender, KeptTextInEachCharset) {
 // what it was: a fixed run of frames (every code, boxes, random edits, resizes, a
 // small terminal, monochrome) has the length and FNV-1a hash the renderer produced
 // since full frames clear with the profile's clear (which homes the cursor) and
-// leave out the blanks the clear leaves.
+// leave out the blanks the clear leaves (the notice says 80x24, what a screen
+// without an open window needs).
 TEST(TerminalRender, Utf8OutputUnchanged) {
   std::vector<std::uint8_t> cells(80 * 25 * 2);
   pc::Frame frame;
@@ -591,7 +704,7 @@ TEST(TerminalRender, Utf8OutputUnchanged) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (unsigned char b : out) hash = (hash ^ b) * 0x100000001b3ull;
   EXPECT_EQ(out.size(), 173836u);
-  EXPECT_EQ(hash, 0xf2088b620da7027eull);
+  EXPECT_EQ(hash, 0x90b9db764499963full);
   EXPECT_EQ(out.find("\x1b("), std::string::npos);
 }
 

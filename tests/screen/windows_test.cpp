@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "platform/text_layer.h"
 #include "platform/video_card.h"
+#include "platform/view_hints.h"
 #include "screen/boxes.h"
 #include "screen/core/video.h"
 #include "screen/mouse.h"
@@ -89,6 +90,24 @@ TEST_F(WindowsTest, NestedPushesArePoppedInReverseOrder) {
   EXPECT_TRUE(Screen() == original);
 }
 
+// The top window is the active box a smaller terminal keeps in view (0-based);
+// a focus point set over one window does not outlive a push or a pop.
+TEST_F(WindowsTest, TheTopWindowIsTheActiveBox) {
+  EXPECT_TRUE(pc::CurrentViewHints().active_box.empty());
+  rezor::PushWindow(1, 1, 42, 13);
+  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{0, 0, 41, 12}));
+  pc::SetFocusPoint(5, 5);
+  rezor::PushWindow(20, 5, 62, 21);
+  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{19, 4, 61, 20}));
+  EXPECT_EQ(pc::CurrentViewHints().focus_col, -1);
+  pc::SetFocusPoint(30, 10);
+  rezor::PopWindow();
+  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{0, 0, 41, 12}));
+  EXPECT_EQ(pc::CurrentViewHints().focus_col, -1);
+  rezor::PopWindow();
+  EXPECT_TRUE(pc::CurrentViewHints().active_box.empty());
+}
+
 TEST_F(WindowsTest, A255CornerSavesTheCurrentWindow) {
   for (int which = 0; which < 4; ++which) {
     SCOPED_TRACE(which);
@@ -138,6 +157,7 @@ TEST_F(WindowsTest, FailuresRaiseTheirErrorsAndChangeNothing) {
     EXPECT_EQ(Depth(), 0);
     EXPECT_EQ(pc::HeapInUse(), 0u);  // a half-made entry went back
     EXPECT_TRUE(Screen() == before);
+    EXPECT_TRUE(pc::CurrentViewHints().active_box.empty());  // no window became active
   }
 }
 

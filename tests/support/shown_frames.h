@@ -22,6 +22,7 @@ struct Snapshot {
   std::vector<std::uint8_t> cells;
   std::uint16_t cursor_shape = 0;
   std::int64_t micros = 0;
+  pc::ViewHints hints;  // the active box and the focus point, 0-based
 
   std::uint8_t Char(int col, int row) const { return cells[Offset(col, row)]; }
   std::uint8_t Attr(int col, int row) const { return cells[Offset(col, row) + 1]; }
@@ -42,6 +43,7 @@ class SnapshotHost : public pc::ScriptedHost {
     Snapshot s;
     s.cells.assign(frame.cells, frame.cells + frame.rows * pc::kBytesPerRow);
     s.cursor_shape = frame.cursor_shape;
+    s.hints = frame.hints;
     s.micros = micros();
     shots.push_back(std::move(s));
   }

@@ -3,11 +3,13 @@
 #include "toolkit/scripted_program.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "errors/country.h"
 #include "msgbox/message_box.h"
 #include "platform/dos.h"
 #include "platform/exit_chain.h"
@@ -120,6 +122,38 @@ TEST(ScriptedProgram, ProgramsOneAfterAnotherStartFresh) {
   EXPECT_EQ(second.host.FrameText(38, 10, 6), "Second");
   EXPECT_EQ(second.host.FrameAttr(38, 10), 0x70);  // the start-up colours, black on grey
   EXPECT_EQ(second.host.FrameText(36, 9, 1), "\xDA");  // one box, at the same place
+}
+
+// The country is the test's, not the machine's: pinned by default whatever the
+// locale, chosen by the option, or the environment's on request.
+TEST(ScriptedProgram, TheCountryIsPinnedUnlessAskedForOtherwise) {
+  ::unsetenv("COUNTRY");
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LC_TIME");
+  ::setenv("LANG", "de_DE.UTF-8", 1);  // a German machine
+  struct Case {
+    const char* what;
+    std::optional<std::uint16_t> country;
+    std::uint8_t format;
+    char point;
+    char yes;
+  };
+  const Case kCases[] = {
+      {"by default the USA's", rezor::ScriptedOptions{}.country, 0, '.', 'Y'},
+      {"the United Kingdom's", 44, 2, '.', 'Y'},
+      {"Germany's", 49, 5, ',', 'J'},
+      {"the machine's", std::nullopt, 5, ',', 'J'},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    rezor::ScriptedOptions options;
+    options.country = c.country;
+    ScriptedProgram program(options);
+    EXPECT_EQ(rezor::DateFormat, c.format);
+    EXPECT_EQ(rezor::DecimalPoint, c.point);
+    EXPECT_EQ(rezor::YesNoLetters[1], c.yes);
+  }
+  ::unsetenv("LANG");
 }
 
 }  // namespace
