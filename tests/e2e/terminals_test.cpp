@@ -25,10 +25,6 @@ namespace {
 using e2e::PtySession;
 using e2e::SessionOptions;
 
-// The 24-row view is another change's; until it lands a 24-row terminal gets the
-// small-terminal notice, so its rows wait. Set to true to run them.
-constexpr bool k24RowViewLanded = false;
-
 // The VT100 glyphs the program draws frames, shades and symbols with.
 constexpr std::string_view kFrameGlyphs = "jklmnqtuvwx`afgyz{}~";
 
@@ -230,7 +226,6 @@ TEST_P(Terminals, LegibleWithOnlyTheEntrysSequencesAndPutBack) {
   pc::TerminfoEntry entry;
   ASSERT_TRUE(pc::ReadTerminfo(term, entry)) << "install ncurses-base and ncurses-term";
   for (const Size& size : kSizes) {
-    if (size.rows == 24 && !k24RowViewLanded) continue;
     for (const char* locale : {"", "C"}) {
       for (const Way& way : kWays) {
         SCOPED_TRACE(testing::Message() << term << " " << size.cols << "x" << size.rows << " "
@@ -304,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, Terminals,
 struct Multiplexer {
   const char* program;
   const char* term;
+  bool status_line = false;  // tmux's status line: an 80x25 window becomes an 80x24 pane
 };
 
 class Multiplexers : public testing::TestWithParam<Multiplexer> {};
@@ -313,7 +309,8 @@ TEST_P(Multiplexers, ShowTheProgramLegiblyAndClearAfterIt) {
   const std::string program = std::string("/usr/bin/") + m.program;
   if (::access(program.c_str(), X_OK) != 0) GTEST_SKIP() << m.program << " not installed (scripts/deps.sh test)";
   for (const char* locale : {"C.UTF-8", "C"}) {
-    SCOPED_TRACE(testing::Message() << m.program << " " << m.term << " LC_ALL=" << locale);
+    SCOPED_TRACE(testing::Message() << m.program << " " << m.term << (m.status_line ? " status line" : "")
+                                    << " LC_ALL=" << locale);
     e2e::QuintaroHome home;
     home.PrepareTables();
     const bool tmux = std::string_view(m.program) == "tmux";
@@ -323,7 +320,8 @@ TEST_P(Multiplexers, ShowTheProgramLegiblyAndClearAfterIt) {
     SessionOptions o;
     o.program = program;
     if (tmux) {
-      e2e::WriteBytes(conf, std::string("set -g default-terminal ") + m.term + "\nset -g status off\n");
+      e2e::WriteBytes(conf, std::string("set -g default-terminal ") + m.term +
+                                (m.status_line ? "\n" : "\nset -g status off\n"));
       o.args = {"-S", home.Path("tmux.sock"), "-f", conf, "new-session", command};
     } else {
       e2e::WriteBytes(conf, std::string("term ") + m.term + "\nstartup_message off\n");
@@ -358,10 +356,12 @@ TEST_P(Multiplexers, ShowTheProgramLegiblyAndClearAfterIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Real, Multiplexers,
-                         testing::Values(Multiplexer{"tmux", "tmux-256color"}, Multiplexer{"tmux", "screen"},
+                         testing::Values(Multiplexer{"tmux", "tmux-256color"}, Multiplexer{"tmux", "tmux-256color", true},
+                                         Multiplexer{"tmux", "screen"},
                                          Multiplexer{"screen", "screen"}, Multiplexer{"screen", "screen-256color"}),
                          [](const testing::TestParamInfo<Multiplexer>& info) {
-                           std::string name = std::string(info.param.program) + "_" + info.param.term;
+                           std::string name = std::string(info.param.program) + "_" + info.param.term +
+                                              (info.param.status_line ? "_status_line" : "");
                            for (char& c : name) {
                              if (c == '-') c = '_';
                            }
