@@ -626,6 +626,71 @@ TEST(TerminalRender, SmallTerminalNoticeAfterLineDrawingIsText) {
   EXPECT_FALSE(model.line_drawing());
 }
 
+pc::TerminalCaps CapsOf(const char* term) {
+  pc::TerminfoEntry entry;
+  EXPECT_TRUE(pc::ReadTerminfo(term, entry)) << term << ": install ncurses-base and ncurses-term";
+  return pc::CapsFromEntry(term, &entry, nullptr);
+}
+
+// Pen changes on terminals of other entries: their own colour parameters (rxvt's
+// 38;5), bright as bold with 8 colours, attributes they lack left out, and
+// attributes turned off through a reset where there are no off codes (vt100).
+TEST(TerminalRender, PenChangesByEntry) {
+  struct Case {
+    const char* term;
+    std::uint8_t from;  // 0xFF: the terminal's pen not known
+    std::uint8_t to;
+    bool mono;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"xterm-256color", 0xFF, 0x1F, false, "\x1b[0;97;44m"},
+      {"rxvt-unicode-256color", 0xFF, 0x1F, false, "\x1b[0;38;5;15;48;5;4m"},
+      {"linux", 0xFF, 0x1E, false, "\x1b[0;1;33;44m"},
+      {"linux", 0x1E, 0x16, false, "\x1b[22m"},
+      {"linux", 0x16, 0x1E, false, "\x1b[1m"},
+      {"putty", 0x4F, 0x2E, false, "\x1b[33;42m"},
+      {"vt100", 0x0F, 0x07, true, "\x1b[0m"},
+      {"vt100", 0x07, 0x70, true, "\x1b[7m"},
+      {"vt100", 0x70, 0x01, true, "\x1b[0;4m"},
+      {"vt220", 0x70, 0x01, true, "\x1b[4;27m"},
+      {"xterm-mono", 0xFF, 0x87, true, "\x1b[0m"},  // no blink
+      {"xterm-mono", 0xFF, 0x8F, true, "\x1b[0;1m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.term << " " << int(c.from) << " to " << int(c.to));
+    const pc::TerminalCaps caps = CapsOf(c.term);
+    std::string out;
+    pc::AppendPenChange(out, pc::PenFor(c.from, c.mono), c.from != 0xFF, pc::PenFor(c.to, c.mono), caps);
+    EXPECT_EQ(out, c.bytes);
+  }
+}
+
+// Frames in each entry's own line drawing, and ASCII where an entry has none.
+TEST(TerminalRender, KeptTextInTheEntrysLineDrawing) {
+  pc::TerminalCaps none = pc::XtermCaps();
+  none.enter_acs.clear();
+  none.leave_acs.clear();
+  struct Case {
+    const char* what;
+    pc::TerminalCaps caps;
+    std::string cp437, bytes;
+  };
+  const Case cases[] = {
+      {"linux: SO and SI", CapsOf("linux"), "\xC9\xCD\xBB 1.0", "\x0elqk 1\x0f.0"},
+      {"vt220: G0", CapsOf("vt220"), "\xC0\xC4\xD9", "\x1b(0mqj\x1b(B"},
+      {"rxvt: its arrows' letters leave line drawing", CapsOf("rxvt-unicode-256color"), "\xC4" "ABC",
+       "\x1b(0q\x1b(BABC"},
+      {"no line drawing: ASCII", none, "\xDA\xC4\xBF\xB3\xB0", "+-+|#"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out;
+    pc::AppendCp437Text(out, c.cp437, pc::TerminalCharset::Ascii, c.caps);
+    EXPECT_EQ(out, c.bytes);
+  }
+}
+
 // The lines kept on the terminal after the end, in each charset: a UTF-8 terminal
 // gets UTF-8, the others line drawing only where needed, and G0 left as ASCII.
 TEST(TerminalRender, KeptTextInEachCharset) {
