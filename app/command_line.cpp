@@ -1,8 +1,21 @@
 #include "app/command_line.h"
 
+#include <string>
 #include <string_view>
 
 namespace quintaro {
+
+namespace {
+
+// The argument as it may be shown: a control byte would act on the terminal.
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return shown;
+}
+
+}  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   CommandLineResult r;
@@ -29,6 +42,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "  TERM                   the terminal, as its terminfo entry describes it;\n"
         "                         dumb is refused (exit code 69)\n"
         "  ESCDELAY               milliseconds before a lone ESC counts as the Esc key\n"
+        "                         (0-10000, default 100)\n"
         "\n"
         "Exit codes:\n"
         "  0      normal end after the closing screen; --help, --version\n"
@@ -39,11 +53,21 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     return r;
   }
   if (argc == 2 && arg == "--version") {
-    r.out = "quintaro 1.00\n";
+    r.out = "quintaro " QUINTARO_VERSION "\n";
     return r;
   }
+  // The argument at fault: after --help or --version, the one that follows it.
+  const bool known = arg == "--help" || arg == "--version";
+  const std::string_view wrong = known && argc > 2 ? std::string_view(argv[2]) : arg;
   r.exit_code = kExitUsage;
-  r.err = "usage: quintaro (no arguments; --help, --version)\n";
+  r.err = "quintaro: ";
+  if (known)
+    r.err += std::string(arg) + " takes no argument: '" + Printable(wrong) + "'\n";
+  else if (!wrong.empty() && wrong[0] == '-')
+    r.err += "unknown option '" + Printable(wrong) + "'\n";
+  else
+    r.err += "unexpected argument '" + Printable(wrong) + "'\n";
+  r.err += "usage: quintaro (no arguments; --help, --version)\n";
   return r;
 }
 

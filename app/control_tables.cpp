@@ -21,7 +21,10 @@ int FieldCount = 0;
 
 namespace {
 rezor::DbfControl g_control;  // working storage for CreateDbf
+std::string g_temp;           // the name the table being made is built under
+bool g_version_read = false;  // VersionRecord holds the table's (read, or made here)
 constexpr unsigned kPauseMs = 600;
+constexpr unsigned kLockPollMs = 50;
 
 void Announce(std::string_view text) {
   rezor::OpenBox(10, 17, 70, 21, 130, "\xB5 INITIALIZE \xC6");
@@ -72,13 +75,13 @@ void AddField(std::string_view name, char type, std::uint8_t width, std::uint8_t
 void CreateVersionTable() {
   ClearFieldList();
   AddField("NUM", 'N', 5, 2);
-  rezor::CreateDbf(g_control, kVersionTemp, static_cast<std::uint8_t>(FieldCount), &FieldList[1]);
+  rezor::CreateDbf(g_control, g_temp, static_cast<std::uint8_t>(FieldCount), &FieldList[1]);
 }
 
 void CreateSettingsTable() {
   ClearFieldList();
   AddField("ULOGPATH", 'C', 45, 0);
-  rezor::CreateDbf(g_control, kSettingsTemp, static_cast<std::uint8_t>(FieldCount), &FieldList[1]);
+  rezor::CreateDbf(g_control, g_temp, static_cast<std::uint8_t>(FieldCount), &FieldList[1]);
 }
 
 namespace {
@@ -109,19 +112,72 @@ std::uint16_t CommitTable(std::string_view name) {
   return committed != 0 ? committed : closed;
 }
 
-// Builds a control table under its temporary name (create, then fill: open,
-// first record, close) and gives it its final name only when it is complete,
-// closed and on the disk. A run ended at any point before leaves at most the
-// temporary file, which the next run deletes before it builds again; the final
-// name never stands for a table without its record. Failures are collected with
-// halting held back and reported as one halt naming the final table, after the
+// Two first runs started together in one directory must not build the same
+// table: each would remove or truncate the other's half-built file, and a table
+// could take its final name with the records of both. A table is therefore built
+// only while the run holds the lock on CTL\ (DosLockDir; it ends when the table
+// has its name, or with the run, a killed one too), and the lock is taken before
+// a leftover temporary file is removed, so what is removed is always a dead
+// run's. A run that finds the lock held waits, then looks again: a table another
+// run made meanwhile is there, whole, and is taken as it is. Where the host has
+// no locks the run goes on alone, as before.
+class ControlDirLock {
+ public:
+  ControlDirLock() = default;
+  ~ControlDirLock() { pc::DosUnlockDir(); }
+  ControlDirLock(const ControlDirLock&) = delete;
+  ControlDirLock& operator=(const ControlDirLock&) = delete;
+
+  // False after the halt (the lock stayed with another run past the wait).
+  bool Take(std::string_view final_name) {
+    for (unsigned waited = 0;; waited += kLockPollMs) {
+      if (pc::DosLockDir(ControlDir) != pc::kDosLockViolation) return true;
+      if (waited >= kTableLockWaitMs) {
+        rezor::RaiseError(pc::kDosLockViolation,
+                          std::string(final_name) + " is being made by another run [EnsureControlTables]");
+        return false;
+      }
+      pc::Delay(kLockPollMs);
+    }
+  }
+};
+
+// The first of the table's temporary names that is free once a leftover there is
+// deleted; a leftover that cannot be (a directory, an entry of another owner)
+// takes only its own name out of use. Halts when none is free.
+bool ChooseTempName(const TempNames& names) {
+  std::uint16_t first_error = 0;
+  for (std::string_view name : names) {
+    const std::uint16_t e = pc::DosDelete(name);
+    // Gone, never there, or no CTL\ (the create then reports that).
+    if (e == 0 || e == pc::kDosFileNotFound || e == pc::kDosPathNotFound) {
+      g_temp = name;
+      return true;
+    }
+    if (first_error == 0) first_error = e;
+  }
+  rezor::RaiseError(first_error, "Cannot remove " + std::string(names[0]) + " [EnsureControlTables]");
+  return false;
+}
+
+// Builds a control table under a temporary name (create, then fill: open, first
+// record, close) and gives it its final name only when it is complete, closed
+// and on the disk. A run ended at any point before leaves at most the temporary
+// file, which the next run deletes before it builds again; the final name never
+// stands for a table without its record. Failures are collected with halting
+// held back and reported as one halt naming the final table, after the
 // half-built one is closed (so that the end of the program does not report it
-// again) and deleted.
-void BuildTable(std::string_view final_name, std::string_view temp, void (*create)(),
+// again) and deleted. A table another run made while this one waited is left
+// as it is.
+void BuildTable(std::string_view final_name, const TempNames& temps, void (*create)(),
                 void (*fill)()) {
+  ControlDirLock lock;
+  if (!lock.Take(final_name)) return;
+  if (FileExists(final_name) || rezor::ErrorNumber != 0) return;
+  if (!ChooseTempName(temps)) return;
+  const std::string temp = g_temp;
   const bool halt = rezor::HaltOnError;
   rezor::HaltOnError = false;
-  pc::DosDelete(temp);  // left by a run that ended during creation
   create();
   if (rezor::ErrorNumber == 0) fill();
   // Committing and naming the table are part of making it: a failure there reads
@@ -147,16 +203,17 @@ void BuildTable(std::string_view final_name, std::string_view temp, void (*creat
 }
 
 void FillVersionTable() {
-  rezor::USE(kVersionTemp, &VersionRecord, sizeof VersionRecord);
+  rezor::USE(g_temp, &VersionRecord, sizeof VersionRecord);
   if (rezor::ErrorNumber != 0) return;
   VersionRecord.NUM = 1.0;
   rezor::Append();
   if (rezor::ErrorNumber != 0) return;
+  g_version_read = true;
   rezor::USE("", &VersionRecord, sizeof VersionRecord);
 }
 
 void FillSettingsTable() {
-  rezor::USE(kSettingsTemp, &SettingsRecord, sizeof SettingsRecord);
+  rezor::USE(g_temp, &SettingsRecord, sizeof SettingsRecord);
   if (rezor::ErrorNumber != 0) return;
   SettingsRecord.ULOGPATH = kDefaultPath;
   rezor::Append();
@@ -173,24 +230,37 @@ void EnsureControlDirectory() {
   pc::Delay(kPauseMs);
 }
 
+void LoadVersion() {
+  if (!FileExists(kVersionTable)) return;
+  rezor::USE(kVersionTable, &VersionRecord, sizeof VersionRecord);
+  rezor::USE("", &VersionRecord, sizeof VersionRecord);
+  g_version_read = true;
+}
+
 void EnsureControlTables() {
   rezor::ErrorNumber = 0;
   if (!FileExists(kVersionTable) && rezor::ErrorNumber == 0) {
     Announce("Creating _VER.DBF...");
-    BuildTable(kVersionTable, kVersionTemp, CreateVersionTable, FillVersionTable);
+    BuildTable(kVersionTable, kVersionTemps, CreateVersionTable, FillVersionTable);
     if (rezor::ErrorNumber != 0) return;
     pc::Delay(kPauseMs);
   }
   if (rezor::ErrorNumber != 0) return;
   if (!FileExists(kSettingsTable) && rezor::ErrorNumber == 0) {
     Announce("Creating _GSET.DBF...");
-    BuildTable(kSettingsTable, kSettingsTemp, CreateSettingsTable, FillSettingsTable);
+    BuildTable(kSettingsTable, kSettingsTemps, CreateSettingsTable, FillSettingsTable);
     if (rezor::ErrorNumber != 0) return;
     pc::Delay(kPauseMs);
   }
+  // Another run started at the same time made the version table after this one
+  // looked for it and before it would have made it: its version, as a start that
+  // found the table would have read it.
+  if (!g_version_read) LoadVersion();
 }
 
 void ControlTablesReset() {
+  g_temp.clear();
+  g_version_read = false;
   VersionRecord = VersionRecordType{};
   SettingsRecord = SettingsRecordType{};
   ClearFieldList();

@@ -31,10 +31,16 @@ constexpr std::string_view ControlDir = "CTL\\";
 constexpr std::string_view kVersionTable = "CTL\\_VER.DBF";
 constexpr std::string_view kSettingsTable = "CTL\\_GSET.DBF";
 constexpr std::string_view kDefaultPath = "C:\\TBBS\\";
-// Where each table is built before it takes its name: an extension no table,
-// memo file or other file of this program has.
-constexpr std::string_view kVersionTemp = "CTL\\_VER.TMP";
-constexpr std::string_view kSettingsTemp = "CTL\\_GSET.TMP";
+// Where each table is built before it takes its name: extensions no table, memo
+// file or other file of this program has. The first is the name; the others are
+// taken only when a leftover under the ones before cannot be removed (a
+// directory, an entry another user owns in a directory they may not change).
+using TempNames = std::array<std::string_view, 3>;
+constexpr TempNames kVersionTemps = {"CTL\\_VER.TMP", "CTL\\_VER.TM1", "CTL\\_VER.TM2"};
+constexpr TempNames kSettingsTemps = {"CTL\\_GSET.TMP", "CTL\\_GSET.TM1", "CTL\\_GSET.TM2"};
+// How long a first run waits for another run that is making the tables in the
+// same directory, in milliseconds, before it halts with 33 (lock violation).
+constexpr unsigned kTableLockWaitMs = 10000;
 
 // The field-definition list that table creation takes: 128 entries, counted from 1.
 constexpr int kFieldListSize = 128;
@@ -47,12 +53,14 @@ bool FileExists(std::string_view name);
 bool DirExists(std::string_view path);  // path ends in "\"
 void MakeDir(std::string_view path);    // a failure is not reported
 void AddField(std::string_view name, char type, std::uint8_t width, std::uint8_t decimals);
-// Build the table under its temporary name; EnsureControlTables fills it and
-// gives it its final name.
+// Build the table under the temporary name EnsureControlTables chose; it fills
+// the table and gives it its final name.
 void CreateVersionTable();
 void CreateSettingsTable();
 void EnsureControlDirectory();
 void EnsureControlTables();
+// Reads the version table's first record into VersionRecord, when there is one.
+void LoadVersion();
 
 // Puts the buffers and the field list back to their start values.
 void ControlTablesReset();

@@ -18,10 +18,7 @@
 namespace quintaro {
 
 void LoadSetup() {
-  if (FileExists(kVersionTable)) {
-    rezor::USE(kVersionTable, &VersionRecord, sizeof VersionRecord);
-    rezor::USE("", &VersionRecord, sizeof VersionRecord);
-  }
+  LoadVersion();
   ShowTitleLine();
   SetPaint(Paint::TitleText);
   rezor::WriteAt(21, 25, "-- Loading...                        ");

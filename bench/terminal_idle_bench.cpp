@@ -89,7 +89,7 @@ void BM_CharTypedOnTheWire(benchmark::State& state) {
     s.Settle(200);
     state.counters["bytes"] = static_cast<double>(s.output_size() - before);
     s.Type("\x1b");
-    s.Settle(100);
+    s.Settle(300);  // past the lone Esc's 100 ms
     s.Type("q");
     s.WaitExit();
   }

@@ -33,6 +33,7 @@ constexpr std::string_view kHelp =
     "Keys: Left/Right, Tab/Shift-Tab and Space move; Enter takes the highlighted\n"
     "button; its letter takes a button at once; Esc cancels. Mouse: a left click\n"
     "on a button takes it, a right click in the box cancels. Ctrl-\\ is Ctrl-Break.\n"
+    "A lone Esc acts after ESCDELAY milliseconds (0-10000, default 100).\n"
     "\n"
     "Exit status: N for button N; 124 time-out; 125 Esc or right click;\n"
     "255 Ctrl-Break or a signal; 64 usage error; 69 no terminal; another code\n"
@@ -98,7 +99,7 @@ BoxCommand ParseBoxCommandLine(int argc, const char* const* argv) {
     if (arg == "--help" || arg == "--version") {
       if (argc != 2) return UsageError(std::string(arg) + " stands alone");
       c.run = false;
-      c.out = arg == "--help" ? std::string(kHelp) : "quintaro-box 1.00\n";
+      c.out = arg == "--help" ? std::string(kHelp) : "quintaro-box " QUINTARO_VERSION "\n";
       return c;
     }
     // An option with its value in the next argument or after "=".

@@ -75,8 +75,7 @@ void UseControllingTerminal() {
 
 // The toolkit's start on the box's own host, the start directory as drive C:.
 void StartBox(pc::Host& host) {
-  char cwd[4096];
-  rezor::StartOnHost(host, rezor::MachineFromEnvironment(), ::getcwd(cwd, sizeof cwd) ? cwd : "/");
+  rezor::StartOnHost(host, rezor::MachineFromEnvironment(), "");
 }
 
 // Esc and the time-out both answer 27; the time-out has passed when a deadline

@@ -14,3 +14,8 @@ if(GROFF)
     message(FATAL_ERROR "groff on ${PAGE}:\n${out}${err}")
   endif()
 endif()
+# An installed page cannot point into the source tree: no path of its folders.
+file(READ ${PAGE} text)
+if(text MATCHES "\\.Pa +(docs|man|packaging|platform|app|box)/")
+  message(FATAL_ERROR "${PAGE} names a path of the source tree: ${CMAKE_MATCH_0}")
+endif()

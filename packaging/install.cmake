@@ -11,7 +11,7 @@
 # program_deb and dev_deb, which a plain installation leaves out.
 include(CMakePackageConfigHelpers)
 
-set(QUINTARO_MAINTAINER "QUINTARO developers <quintaro@example.org>" CACHE STRING
+set(QUINTARO_MAINTAINER "The QUINTARO authors <quintaro@example.org>" CACHE STRING
     "Maintainer named in the Debian packages")
 set(rezor_dev_package librezor-dev)
 set(rezor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Rezor)
@@ -55,15 +55,31 @@ if(NOT changelog_top MATCHES "^quintaro \\(${PROJECT_VERSION}\\) ")
                       "${PROJECT_VERSION}; add an entry for it")
 endif()
 
+# The packages' copyright file, in Debian's machine-readable form, holds the
+# licence of LICENSE (MIT, which Debian names Expat) as its text.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
+set(license_text "")
+foreach(line IN LISTS license_lines)
+  if(line STREQUAL "")
+    string(APPEND license_text " .\n")
+  else()
+    string(APPEND license_text " ${line}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "\n$" "" license_text "${license_text}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+set(copyright ${PROJECT_BINARY_DIR}/packaging/copyright)
+
 file(GLOB docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${docs} ${PROJECT_SOURCE_DIR}/packaging/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${docs} ${copyright}
               ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
-# The programs are linked statically on purpose: they start without relocating
-# the C++ library and use nothing that needs the dynamic loader (app/CMakeLists.txt).
+# The programs are static PIE on purpose (quintaro_static_program): they use
+# nothing that needs the dynamic loader. lintian takes an ELF of type DYN without
+# an interpreter for a shared library without its dependencies.
 set(overrides "")
 foreach(program ${programs})
-  string(APPEND overrides "quintaro: statically-linked-binary [usr/bin/${program}]\n")
+  string(APPEND overrides "quintaro: shared-library-lacks-prerequisites [usr/bin/${program}]\n")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides CONTENT "${overrides}")
 install(FILES ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides
@@ -100,14 +116,14 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/rezor.pc.in ${PROJECT_BINARY_DIR}
 install(FILES ${PROJECT_BINARY_DIR}/packaging/rezor.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 # Debian wants the copyright and changelog in every package's own doc folder.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog_gz}
+install(FILES ${copyright} ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${rezor_dev_package}
         COMPONENT dev_deb EXCLUDE_FROM_ALL)
 
 # --- Debian packages: `cpack -G DEB` in the build folder ------------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quintaro)
-set(CPACK_PACKAGE_VENDOR "QUINTARO developers")
+set(CPACK_PACKAGE_VENDOR "The QUINTARO authors")
 set(CPACK_PACKAGE_CONTACT "${QUINTARO_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -31,6 +31,7 @@ enum DosError : std::uint16_t {
   kDosWriteFault = 29,
   kDosReadFault = 30,
   kDosGeneralFailure = 31,
+  kDosLockViolation = 33,
   kDosFileExists = 80,
 };
 
@@ -44,7 +45,11 @@ constexpr std::uint8_t kOpenRead = 0, kOpenWrite = 1, kOpenReadWrite = 2;
 // Seek origins.
 constexpr std::uint8_t kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2;
 
-// The host directory that is C:\ (set by the program at start and by tests).
+// The host directory that is C:\ (set by the program at start and by tests),
+// opened at once and held by descriptor: every name is found from that directory,
+// whatever later becomes of its path (renamed, replaced by a link). An empty
+// host_dir is the process's current directory, the one the program started in,
+// taken as the directory itself rather than by a path that names it.
 void DosSetRoot(const std::string& host_dir);
 const std::string& DosRoot();
 
@@ -54,6 +59,8 @@ std::uint16_t DosOpen(std::string_view name, std::uint8_t mode, DosHandle& handl
 std::uint16_t DosCreate(std::string_view name, std::uint16_t attributes, DosHandle& handle);
 std::uint16_t DosRead(DosHandle handle, void* buffer, std::uint16_t count, std::uint16_t& done);
 // A write that stops early (disk full, file too large) returns 0 with done < count.
+// One that would pass the host's file-size limit writes nothing (done 0): cut at
+// the limit, a record rewritten in place would be left half old, half new.
 std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count,
                        std::uint16_t& done);
 std::uint16_t DosSeek(DosHandle handle, std::int32_t offset, std::uint8_t origin,
@@ -75,13 +82,26 @@ std::uint16_t DosFindFirst(std::string_view pattern, std::uint16_t attributes,
                            DosFindData& found);
 std::uint16_t DosGetAttributes(std::string_view name, std::uint16_t& attributes);
 std::uint16_t DosMakeDir(std::string_view name);
-// Delete a file (function 41h): 2 when there is none, 5 for a directory.
+// Delete a file (function 41h): 2 when there is none, 5 for a directory. The
+// entry itself goes, as rm removes it: a symbolic link of that name is removed,
+// never the file it points to.
 std::uint16_t DosDelete(std::string_view name);
 // Rename a file (function 56h), also into another directory of the drive: 2 when
 // the old name is no file, 5 when it is a directory or the new name exists (DOS
-// never replaces), 17 for another drive. The new last component is used exactly
-// as passed, as DosCreate uses it.
+// never replaces; a symbolic link of the new name exists, wherever it points),
+// 17 for another drive. The new last component is used exactly as passed, as
+// DosCreate uses it.
 std::uint16_t DosRename(std::string_view old_name, std::string_view new_name);
+
+// Not a DOS service: an exclusive lock between processes on a directory of the
+// drive (the host's flock on the directory), for work there that two copies of a
+// program must not do at once. Never waits: 0 when this process holds it now, 33
+// (lock violation) while another process holds it, 3 when there is no such
+// directory, 1 when the host cannot lock it (a file system without locks, a
+// directory that cannot be opened for reading): the caller then goes on without.
+// One lock at a time; it ends with DosUnlockDir, DosCloseAll or the process.
+std::uint16_t DosLockDir(std::string_view name);
+void DosUnlockDir();
 
 std::uint8_t DosCurrentDrive();  // 0 = A:, so 2 = C:
 // Current directory of a drive (0 = default, 3 = C:) without drive and leading "\".
@@ -108,7 +128,7 @@ std::string DosGetEnv(std::string_view name);
 constexpr int kDosHandleTable = 20;
 constexpr DosHandle kDosFirstFileHandle = 5;
 
-// Closes every handle (power on, end of a test).
+// Closes every handle and ends the directory lock (power on, end of a test).
 void DosCloseAll();
 int DosOpenHandles();
 

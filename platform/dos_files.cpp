@@ -3,6 +3,7 @@
 // the write generation that tells a buffer it is stale: open, create, read, write,
 // seek, close, duplicate and commit. Names are found by the walk (dos_walk.cpp).
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@ namespace {
 using faults::DosCall;
 using dosname::Op;
 using dosfs::Found;
-using dosfs::ReadOnlyByMode;
+using dosfs::ReadOnly;
 using dosfs::Resolve;
 
 // What a handle and its duplicates share, as one DOS file: the position and a read
@@ -97,6 +98,18 @@ std::uint16_t OpenEntry(const Found& found, int flags, mode_t mode, int& fd) {
   return kDosOk;
 }
 
+// Whether the host's file-size limit (RLIMIT_FSIZE) would stop a write of count
+// bytes at `at` before its end. The host would write the bytes below the limit
+// and refuse the rest, so a record rewritten in place across the limit would be
+// left torn; such a write is refused whole instead, and the caller sees a write
+// that stopped early, as on a full disk. (A full disk never tears a rewrite: the
+// bytes already have their place.)
+bool PastSizeLimit(off_t at, std::size_t count) {
+  rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  return static_cast<unsigned long long>(at) + count > limit.rlim_cur;
+}
+
 }  // namespace
 
 void dosfs::InvalidateReadBuffers() { ++g_write_generation; }
@@ -116,7 +129,9 @@ std::uint16_t DosOpen(std::string_view name, std::uint8_t mode, DosHandle& handl
   if (!found.exists) return kDosFileNotFound;
   if (found.is_root || !S_ISREG(found.st.st_mode)) return kDosAccessDenied;
   // DOS refuses to write a read-only file to anyone; the host would let root.
-  if (access != kOpenRead && ReadOnlyByMode(found.st)) return kDosAccessDenied;
+  if (access != kOpenRead && ReadOnly(found.dir.get(), found.host_name, found.st)) {
+    return kDosAccessDenied;
+  }
   const int slot = FreeSlot();
   if (slot < 0) return kDosTooManyOpenFiles;
   int fd = -1;
@@ -132,7 +147,7 @@ std::uint16_t DosCreate(std::string_view name, std::uint16_t attributes, DosHand
   Found found;
   if (const std::uint16_t e = Resolve(name, found, kDosPathNotFound)) return e;
   if (found.is_root || (found.exists && !S_ISREG(found.st.st_mode))) return kDosAccessDenied;
-  if (found.exists && ReadOnlyByMode(found.st)) return kDosAccessDenied;
+  if (found.exists && ReadOnly(found.dir.get(), found.host_name, found.st)) return kDosAccessDenied;
   const int slot = FreeSlot();
   if (slot < 0) return kDosTooManyOpenFiles;
   int fd = -1;
@@ -247,6 +262,7 @@ std::uint16_t DosWrite(DosHandle handle, const void* buffer, std::uint16_t count
   if (limit >= 0 && limit < want) want = static_cast<std::uint16_t>(limit);
   const auto* p = static_cast<const unsigned char*>(buffer);
   const off_t start = f->position();
+  if (PastSizeLimit(start, want)) return kDosOk;  // nothing written: done is 0
   struct Noted {  // every way out of the loop tells the buffers what was written
     Description& d;
     off_t start;
@@ -334,6 +350,7 @@ std::uint16_t DosCommit(DosHandle handle) {
 }
 
 void DosCloseAll() {
+  DosUnlockDir();
   for (OpenFile& f : g_files) {
     if (f.fd >= 0) ::close(f.fd);
     f = OpenFile{};

@@ -117,6 +117,7 @@ std::uint16_t DosFindFirst(std::string_view pattern, std::uint16_t attributes,
       if (errno != ENOENT && unreadable == 0) unreadable = dosname::DosErrorOf(errno, Op::Name);
       continue;
     }
+    bool read_only = false;
     if (S_ISLNK(st.st_mode)) {
       std::deque<Step> steps;
       for (const std::string& p : dir_path) steps.push_back(Step{p, true});
@@ -124,8 +125,11 @@ std::uint16_t DosFindFirst(std::string_view pattern, std::uint16_t attributes,
       Found target;
       if (Walk(std::move(steps), target) != kDosOk || !target.exists) continue;
       st = target.st;
+      read_only = S_ISREG(st.st_mode) && dosfs::ReadOnly(target.dir.get(), target.host_name, st);
+    } else if (S_ISREG(st.st_mode)) {
+      read_only = dosfs::ReadOnly(dir_fd.get(), n, st);
     }
-    const std::uint8_t attr = AttributesOf(n, st);
+    const std::uint8_t attr = AttributesOf(n, st, read_only);
     if ((attr & special & ~attributes) != 0) continue;
     found.attributes = attr;
     DosStamp(st.st_mtime, found.date, found.time);

@@ -35,6 +35,7 @@ class Fd {
   ~Fd() { reset(); }
   int get() const { return fd_; }
   bool ok() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
   void reset() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -63,18 +64,26 @@ struct Found {
   struct stat st {};
 };
 
+// Whether a walk follows a symbolic link that is the name's last component, or
+// stops at the link itself (a delete removes the entry, a rename's new name is
+// taken when nothing of that name is there).
+enum class Last : bool { Follow, Entry };
+
 // Walks `steps` down from the root. 0 and `out` filled, or a DOS error. A missing
 // last step is not an error here: out.exists tells.
-std::uint16_t Walk(std::deque<Step> steps, Found& out);
+std::uint16_t Walk(std::deque<Step> steps, Found& out, Last last = Last::Follow);
 
 // Reads a DOS name and walks it. invalid_last_error: the error for an invalid last
 // component (2 where a file is looked for, 3 where one is to be made).
-std::uint16_t Resolve(std::string_view name, Found& out, std::uint16_t invalid_last_error);
+std::uint16_t Resolve(std::string_view name, Found& out, std::uint16_t invalid_last_error,
+                      Last last = Last::Follow);
 
-// Read-only as DOS sees it: no write bit for the caller's class, whoever the caller is.
-bool ReadOnlyByMode(const struct stat& st);
-// The DOS attribute bits of a host entry.
-std::uint8_t AttributesOf(std::string_view host_name, const struct stat& st);
+// Read-only as DOS sees it: a file nobody may write (no write bit in its mode),
+// for root too, as under DOS; otherwise what the host says of this process's
+// right to write the entry `name` of the directory `dir`.
+bool ReadOnly(int dir, const std::string& name, const struct stat& st);
+// The DOS attribute bits of a host entry; read_only as ReadOnly found it.
+std::uint8_t AttributesOf(std::string_view host_name, const struct stat& st, bool read_only);
 
 // Makes every open file's read buffer stale: for a service that changes what the
 // disk holds without writing through a handle (a delete).

@@ -19,9 +19,11 @@
 //   component, 3 in the middle; find-first skips it. A link inside the root works.
 // - Hidden: host names beginning with "."; system: anything that is neither a file
 //   nor a directory (devices, pipes, sockets), which DOS calls cannot open.
-// - Read-only: no write bit for the caller's class (owner, group or other) in the
-//   mode, whoever the caller is, so root sees a 0444 file as read-only as DOS would,
-//   and, as under DOS, such a file is not opened for writing nor re-created.
+// - Read-only: a file with no write bit at all in its mode, for every user, root
+//   included, as DOS would see it; any other file is read-only when the host says
+//   this process may not write it (faccessat with the effective ids), so root may
+//   write another owner's 0644 table. As under DOS, a read-only file is not opened
+//   for writing nor re-created.
 // - The root has no directory entry: its attributes cannot be read (3).
 // - Device names (CON, NUL, ...) are ordinary names, and names are not cut to 8.3.
 #include <dirent.h>
@@ -29,7 +31,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -55,7 +56,7 @@ bool g_root_opened = false;  // tried once; -1 then means the root is gone
 std::string g_root_real;     // its canonical host path, for absolute link targets
 
 int RootFd() {
-  if (!g_root_opened) DosSetRoot(g_root);
+  if (!g_root_opened) DosSetRoot("");
   return g_root_fd;
 }
 
@@ -63,13 +64,25 @@ int RootFd() {
 
 void DosSetRoot(const std::string& host_dir) {
   if (g_root_fd >= 0) ::close(g_root_fd);
-  g_root = host_dir;
+  g_root = host_dir.empty() ? "." : host_dir;
   g_root_opened = true;
-  g_root_fd = ::open(host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // The directory itself from now on: a path looked up again later could by then
+  // name another directory (the start directory renamed, a link in its place).
+  g_root_fd = ::open(g_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   g_root_real.clear();
-  if (char* real = ::realpath(host_dir.c_str(), nullptr)) {
-    g_root_real = real;
-    std::free(real);
+  if (g_root_fd < 0) return;
+  // Where that directory is now, read from the descriptor; it only tells an
+  // absolute link target that points inside, which is then walked from the
+  // descriptor like any other name.
+  const std::string self = "/proc/self/fd/" + std::to_string(g_root_fd);
+  std::string real(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(self.c_str(), real.data(), real.size());
+  if (n > 0 && real[0] == '/') {
+    real.resize(static_cast<std::size_t>(n));
+    g_root_real = std::move(real);
+  } else if (char* path = ::realpath(g_root.c_str(), nullptr)) {
+    g_root_real = path;
+    std::free(path);
   }
 }
 
@@ -148,16 +161,9 @@ bool LinkTargetSteps(const std::string& target, std::vector<std::string> base,
   return true;
 }
 
-bool InGroup(gid_t gid) {
-  if (gid == ::getegid()) return true;
-  gid_t groups[NGROUPS_MAX];
-  const int n = ::getgroups(NGROUPS_MAX, groups);
-  return std::find(groups, groups + std::max(n, 0), gid) != groups + std::max(n, 0);
-}
-
 }  // namespace
 
-std::uint16_t Walk(std::deque<Step> steps, Found& out) {
+std::uint16_t Walk(std::deque<Step> steps, Found& out, Last last_link) {
   const int root = RootFd();
   if (root < 0) return kDosPathNotFound;
   Fd cur = Reopen(root);
@@ -180,7 +186,7 @@ std::uint16_t Walk(std::deque<Step> steps, Found& out) {
       return kDosOk;
     }
     if (err != 0) return dosname::DosErrorOf(err, Op::Name);
-    if (S_ISLNK(st.st_mode)) {
+    if (S_ISLNK(st.st_mode) && !(last && last_link == Last::Entry)) {
       std::vector<std::string> target_steps;
       std::string target(PATH_MAX, '\0');
       const ssize_t n = ::readlinkat(cur.get(), host.c_str(), target.data(), target.size());
@@ -229,13 +235,14 @@ std::uint16_t Walk(std::deque<Step> steps, Found& out) {
 
 // Reads a DOS name and walks it. invalid_last_error: the error for an invalid last
 // component (2 where a file is looked for, 3 where one is to be made).
-std::uint16_t Resolve(std::string_view name, Found& out, std::uint16_t invalid_last_error) {
+std::uint16_t Resolve(std::string_view name, Found& out, std::uint16_t invalid_last_error,
+                      Last last) {
   const dosname::ParsedName parsed = dosname::Parse(name);
   if (parsed.drive != 'C') return kDosInvalidDrive;
   if (!parsed.valid) return parsed.invalid_is_last ? invalid_last_error : std::uint16_t{kDosPathNotFound};
   std::deque<Step> steps;
   for (const std::string& c : parsed.components) steps.push_back(Step{c, false});
-  const std::uint16_t err = Walk(std::move(steps), out);
+  const std::uint16_t err = Walk(std::move(steps), out, last);
   if (err != kDosOk) return err;
   if (parsed.trailing_separator && (!out.exists || !S_ISDIR(out.st.st_mode))) {
     return kDosPathNotFound;
@@ -243,19 +250,21 @@ std::uint16_t Resolve(std::string_view name, Found& out, std::uint16_t invalid_l
   return kDosOk;
 }
 
-bool ReadOnlyByMode(const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
-  if (InGroup(st.st_gid)) return (st.st_mode & S_IWGRP) == 0;
-  return (st.st_mode & S_IWOTH) == 0;
+bool ReadOnly(int dir, const std::string& name, const struct stat& st) {
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  if (::faccessat(dir, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return false;
+  // Only a refusal of the right makes a file read-only; a read-only file system is
+  // the write's own error (19), a failed check proves nothing.
+  return errno == EACCES || errno == EPERM;
 }
 
-std::uint8_t AttributesOf(std::string_view host_name, const struct stat& st) {
+std::uint8_t AttributesOf(std::string_view host_name, const struct stat& st, bool read_only) {
   std::uint8_t a = 0;
   if (S_ISDIR(st.st_mode)) {
     a = kAttrDirectory;
   } else if (S_ISREG(st.st_mode)) {
     a = kAttrArchive;
-    if (ReadOnlyByMode(st)) a |= kAttrReadOnly;
+    if (read_only) a |= kAttrReadOnly;
   } else {
     a = kAttrSystem;
   }

@@ -15,7 +15,7 @@ struct Arming {
   int times = 0;            // failures still to give
 };
 
-constexpr std::size_t kCalls = static_cast<std::size_t>(DosCall::Rename) + 1;
+constexpr std::size_t kCalls = static_cast<std::size_t>(DosCall::LockDir) + 1;
 std::array<Arming, kCalls> g_armed{};
 
 struct ShortWrite {

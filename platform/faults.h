@@ -12,7 +12,7 @@ namespace pc::faults {
 
 enum class DosCall : std::uint8_t {
   Open, Create, Read, Write, Seek, Close, Duplicate, Commit, FindFirst, GetAttributes,
-  MakeDir, CountryCode, Delete, Rename,
+  MakeDir, CountryCode, Delete, Rename, LockDir,
 };
 
 // The call fails with error after `skip` successful calls, `times` times in a row.

@@ -42,11 +42,13 @@ struct PString {
   PString& operator=(const char (&s)[M]) {
     return *this = PString(s);
   }
-  constexpr std::size_t size() const { return len; }
+  // The length byte may come from outside (a record buffer read from a file, a
+  // variable's bytes set directly): never more than the N characters there are.
+  constexpr std::size_t size() const { return len < N ? len : N; }
   constexpr bool empty() const { return len == 0; }
   static constexpr std::size_t capacity() { return N; }
-  constexpr std::string_view view() const { return {text, len}; }
-  std::string str() const { return std::string(text, len); }
+  constexpr std::string_view view() const { return {text, size()}; }
+  std::string str() const { return std::string(text, size()); }
   operator std::string_view() const { return view(); }  // NOLINT
   char& operator[](std::size_t i) { return text[i]; }
   char operator[](std::size_t i) const { return text[i]; }

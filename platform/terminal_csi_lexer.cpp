@@ -31,7 +31,7 @@ Lexed LexControlSequence(std::string_view s, std::size_t start, ControlSequence&
       // No terminal sends a sequence this long: it is noise, and holding it
       // would let the buffer grow without bound.
       end = i;
-      return Lexed::Dropped;
+      return Lexed::TooLong;
     }
     if (i >= s.size()) return Lexed::Incomplete;
     const auto ch = static_cast<unsigned char>(s[i]);
@@ -41,6 +41,13 @@ Lexed LexControlSequence(std::string_view s, std::size_t start, ControlSequence&
       PushField(c, value);
       value = -1;
       if (ch == ';') ++c.params;
+    } else if (ch == '$' && c.prefix == 0 && c.intermediate == 0 && c.params == 1 && value >= 0) {
+      // rxvt's Shift suffix after a key number: complete as it stands.
+      PushField(c, value);
+      c.final = '$';
+      c.final_at = i;
+      end = i + 1;
+      return Lexed::Complete;
     } else if (ch >= 0x20 && ch <= 0x2F) {
       c.intermediate = static_cast<char>(ch);
     } else if (ch >= 0x40 && ch <= 0x7E) {
@@ -66,14 +73,21 @@ Lexed LexSs3(std::string_view s, std::size_t start, int& modifier, char& final,
   modifier = 0;
   while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) {
     if (i - start > kMaxControlSequence) {
-      // Noise, as an endless CSI: dropped rather than held or summed up.
+      // Noise, as an endless CSI: skipped rather than held or summed up.
       end = i;
-      return Lexed::Dropped;
+      return Lexed::TooLong;
     }
     if (s[i] != ';') modifier = std::min(modifier * 10 + (s[i] - '0'), 0xFFFF);
     ++i;
   }
   if (i >= s.size()) return Lexed::Incomplete;
+  const auto ch = static_cast<unsigned char>(s[i]);
+  if (ch < 0x20 || ch >= 0x7F) {
+    // A control byte where the key should be: as in a CSI, the sequence is broken
+    // and the byte is decoded on its own rather than swallowed.
+    end = i;
+    return Lexed::Dropped;
+  }
   final = s[i];
   end = i + 1;
   return Lexed::Complete;

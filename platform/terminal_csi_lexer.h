@@ -4,8 +4,9 @@
 // 40h-7Eh; after ESC O (SS3) the final byte, with the digits some terminals put in
 // front of it. The key decoder's handlers, one per protocol, read what the lexer
 // found. The lexer holds the bounds that keep noise from costing anything: a
-// sequence no terminal sends this long is dropped, and a number never grows past
-// a clamp however many digits it has.
+// sequence no terminal sends this long is reported as such (the decoder skips it
+// to its final byte), and a number never grows past a clamp however many digits
+// it has, so a parameter past 2^32 never wraps round to a meaningful one.
 #pragma once
 
 #include <cstddef>
@@ -43,10 +44,16 @@ struct ControlSequence {
 enum class Lexed {
   Complete,    // the sequence is whole; end is just past it
   Incomplete,  // its rest is still to come
-  Dropped,     // bytes before end are noise: too long, or broken off by a control byte
+  Dropped,     // bytes before end are noise: broken off by a control byte
+  TooLong,     // longer than kMaxControlSequence: bytes before end are noise, and
+               // so is the rest up to the final byte
 };
 
-// Lexes the CSI sequence whose body begins at s[start] (just past ESC [).
+// Lexes the CSI sequence whose body begins at s[start] (just past ESC [). rxvt's
+// modifier suffix `$` (Shift), an intermediate byte by the layout, ends a
+// sequence of digits alone: ESC [ 3 $ is Shift-Del, whole, and must not take the
+// next key typed as its final byte. (`^` and `@`, Ctrl and Ctrl-Shift, are final
+// bytes anyway.)
 Lexed LexControlSequence(std::string_view s, std::size_t start, ControlSequence& c,
                          std::size_t& end);
 

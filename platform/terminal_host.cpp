@@ -24,6 +24,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -54,6 +55,11 @@ struct TerminalState {
   std::size_t leave_len = 0;
   char enter[256] = {};   // bytes that set them again (after a stop)
   std::size_t enter_len = 0;
+  // The terminal's output, opened again as a description of its own so that it
+  // can be non-blocking without making the shell's descriptor so.
+  int out_fd = STDOUT_FILENO;
+  bool stderr_is_terminal = false;  // the captured standard error goes to out_fd
+  volatile sig_atomic_t stalled = 0;  // a write gave up: the terminal does not read
 };
 TerminalState g;
 volatile sig_atomic_t g_active = 0;
@@ -62,6 +68,10 @@ volatile sig_atomic_t g_active = 0;
 // query, so that a late answer does not land in the shell's input.
 constexpr int kAnswerWaitMs = 100;
 
+// How long a terminal may take no byte before a write on the way out gives up:
+// a stalled link or a paused multiplexer must not keep an ending program alive.
+constexpr int kStallMs = 1000;
+
 void WriteRaw(int fd, const char* data, std::size_t len) {
   while (len > 0) {
     ssize_t n = ::write(fd, data, len);
@@ -69,6 +79,73 @@ void WriteRaw(int fd, const char* data, std::size_t len) {
     if (n <= 0) return;
     data += n;
     len -= static_cast<std::size_t>(n);
+  }
+}
+
+std::int64_t MonotonicMs() {
+  timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// As much as the terminal takes now, without waiting.
+std::size_t WriteAvailable(const char* data, std::size_t len) {
+  std::size_t done = 0;
+  while (done < len) {
+    ssize_t n = ::write(g.out_fd, data + done, len - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return len;  // a terminal gone: nothing to wait for
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (done == len) g.stalled = 0;
+  return done;
+}
+
+// Everything, unless the terminal takes nothing for kStallMs; after one such
+// stall the later writes on the way out only take what fits at once.
+// Async-signal-safe (write, poll, clock_gettime).
+void WriteTerminal(const char* data, std::size_t len) {
+  std::int64_t deadline = MonotonicMs() + kStallMs;
+  while (len > 0) {
+    ssize_t n = ::write(g.out_fd, data, len);
+    if (n > 0) {
+      data += n;
+      len -= static_cast<std::size_t>(n);
+      deadline = MonotonicMs() + kStallMs;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN || g.stalled) return;
+    const std::int64_t left = deadline - MonotonicMs();
+    pollfd p{g.out_fd, POLLOUT, 0};
+    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) == 0) {
+      g.stalled = 1;
+      return;
+    }
+  }
+  g.stalled = 0;
+}
+
+// The terminal's output opened again (the same device, found through /proc or
+// its name), non-blocking. Without either, standard output itself, blocking.
+void OpenTerminalOutput() {
+  struct stat out {};
+  if (::fstat(STDOUT_FILENO, &out) != 0) return;
+  char name[256] = "/proc/self/fd/1";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt == 1 && ::ttyname_r(STDOUT_FILENO, name, sizeof name) != 0) return;
+    const int fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == out.st_rdev && ::isatty(fd)) {
+      g.out_fd = fd;
+      struct stat err {};
+      g.stderr_is_terminal = ::fstat(STDERR_FILENO, &err) == 0 && S_ISCHR(err.st_mode) &&
+                             err.st_rdev == out.st_rdev;
+      return;
+    }
+    ::close(fd);
   }
 }
 
@@ -84,7 +161,10 @@ void ReleaseStderr() {
     for (;;) {
       ssize_t n = ::read(g.capture_fd, buf, sizeof buf);
       if (n <= 0) break;
-      WriteRaw(STDERR_FILENO, buf, static_cast<std::size_t>(n));
+      if (g.stderr_is_terminal)
+        WriteTerminal(buf, static_cast<std::size_t>(n));
+      else
+        WriteRaw(STDERR_FILENO, buf, static_cast<std::size_t>(n));
     }
     ::close(g.capture_fd);
     g.capture_fd = -1;
@@ -92,19 +172,21 @@ void ReleaseStderr() {
 }
 
 // Terminal modes back, from a signal handler or the normal path alike; true when
-// they had been taken.
+// they had been taken. The termios change does not wait for the output to drain
+// (a terminal that does not read would hold it for ever); raw mode leaves the
+// output flags as they were, so the bytes still queued come out the same.
 bool LeaveTerminal() {
   if (!g_active) return false;
   g_active = 0;
-  WriteRaw(STDOUT_FILENO, g.leave, g.leave_len);
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g.saved);
+  WriteTerminal(g.leave, g.leave_len);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g.saved);
   return true;
 }
 
 // The modes taken again when the program continues after a stop.
 void RetakeTerminal() {
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g.raw);
-  WriteRaw(STDOUT_FILENO, g.enter, g.enter_len);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g.raw);
+  WriteTerminal(g.enter, g.enter_len);
   g_active = 1;
 }
 
@@ -152,6 +234,7 @@ TerminalHost::TerminalHost() {
   decoder_.SetEscQuiet(TerminalKeyDecoder::EscQuietFrom(std::getenv("ESCDELAY")));
 
   OpenSignalWakePipe();
+  OpenTerminalOutput();
   view_fd_ = ViewReportDescriptor();
 
   ::tcgetattr(STDIN_FILENO, &g.saved);
@@ -175,15 +258,18 @@ TerminalHost::TerminalHost() {
   actions.retake = RetakeTerminal;
   actions.release_stderr = ReleaseStderr;
   InstallTerminalSignals(actions);
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g.raw);
+  // Typed-ahead input dropped as TCSAFLUSH would, without its wait for the
+  // output to drain.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g.raw);
   g_active = 1;
   std::atexit(AtExit);
-  WriteRaw(STDOUT_FILENO, enter.data(), enter.size());
+  out_ = enter;
   if (caps_.queries) {
-    static constexpr char kQueries[] = "\x1b[?u\x1b[>0q\x1b[>c\x1b[c";
-    WriteRaw(STDOUT_FILENO, kQueries, sizeof kQueries - 1);
+    out_ += "\x1b[?u\x1b[>0q\x1b[>c\x1b[c";
     awaiting_answer_ = true;
   }
+  Flush();
 
   // Standard error written now would scribble over the screen and vanish with
   // the alternate screen: keep it and show it at the end.
@@ -254,6 +340,7 @@ void TerminalHost::Restore() {
   }
   // The leaving bytes switch mouse reporting off.
   mouse_on_ = mouse_motion_ = want_mouse_on_ = want_mouse_motion_ = false;
+  leaving_ = true;
   Flush();
   LeaveTerminal();
   // Input typed but not read (and late answers) belong to no one now.
@@ -266,7 +353,7 @@ void TerminalHost::Restore() {
     AppendCp437Text(kept, std::string_view(line).substr(0, len), charset_, caps_);
     kept += "\r\n";
   }
-  WriteRaw(STDOUT_FILENO, kept.data(), kept.size());
+  WriteTerminal(kept.data(), kept.size());
 }
 
 std::int64_t TerminalHost::MonotonicMicros() {
@@ -292,11 +379,39 @@ LocalTime TerminalHost::Now() {
   return t;
 }
 
+// A frame is one write when the terminal takes it. What it does not take waits
+// in out_ for the terminal to read (WaitForDecoded watches for that), and frames
+// meanwhile are not rendered: the latest is, once out_ is empty. So a terminal
+// that stops reading holds neither the program nor more than a frame's bytes.
+// On the way out nothing waits longer than a stall.
 void TerminalHost::Flush() {
   SendMouseModes();
   if (out_.empty()) return;
-  if (g_active) WriteRaw(STDOUT_FILENO, out_.data(), out_.size());
-  out_.clear();
+  if (!g_active) {
+    out_.clear();
+    return;
+  }
+  if (ending_ || leaving_) {
+    WriteTerminal(out_.data(), out_.size());
+    out_.clear();
+    return;
+  }
+  out_.erase(0, WriteAvailable(out_.data(), out_.size()));
+  if (out_.empty() && frame_due_) {
+    frame_due_ = false;
+    RenderFrame();
+    out_.erase(0, WriteAvailable(out_.data(), out_.size()));
+  }
+}
+
+void TerminalHost::RenderFrame() {
+  if (!out_.empty()) {
+    frame_due_ = true;
+    return;
+  }
+  frame_.cells = frame_cells_.data();
+  renderer_.Render(frame_, out_);
+  ViewShown(frame_.rows);
 }
 
 void TerminalHost::Resized() {
@@ -336,9 +451,7 @@ void TerminalHost::HandleSignals(std::deque<InputItem>& out) {
 void TerminalHost::ResizedAndRedrawn() {
   Resized();
   if (have_frame_) {
-    frame_.cells = frame_cells_.data();
-    renderer_.Render(frame_, out_);
-    ViewShown(frame_.rows);
+    RenderFrame();
     Flush();
   }
 }
@@ -432,11 +545,15 @@ bool TerminalHost::WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>
     }
     int ms = left < 0 ? -1 : static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, 1 << 30));
     const int wake = SignalWakeFd();
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
-    int n = ::poll(fds, wake >= 0 ? 2 : 1, ms);
+    // The output's descriptor is watched only while bytes wait for it.
+    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}, {g.out_fd, POLLOUT, 0}};
+    if (wake < 0) fds[1].fd = -1;
+    if (out_.empty()) fds[2].fd = -1;
+    int n = ::poll(fds, 3, ms);
     if (n > 0) {
       if (fds[1].revents & POLLIN) DrainSignalWake();
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput(out);
+      if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) Flush();
     }
     now = MonotonicMicros();
     decoder_.Expire(now, out);
@@ -453,16 +570,16 @@ bool TerminalHost::WaitForDecoded(std::int64_t timeout_us, std::deque<InputItem>
 
 void TerminalHost::Present(const Frame& frame) {
   if (TakeResizeSignal()) Resized();
-  renderer_.Render(frame, out_);
-  ViewShown(frame.rows);
-  Flush();
-  if (frame.cells) {
-    std::size_t bytes = static_cast<std::size_t>(frame.rows) * 160;
-    frame_cells_.assign(frame.cells, frame.cells + bytes);
-    frame_ = frame;
-    frame_.cells = frame_cells_.data();
-    have_frame_ = true;
+  if (!frame.cells) {  // nothing to draw
+    Flush();
+    return;
   }
+  std::size_t bytes = static_cast<std::size_t>(frame.rows) * 160;
+  frame_cells_.assign(frame.cells, frame.cells + bytes);
+  frame_ = frame;
+  have_frame_ = true;
+  RenderFrame();
+  Flush();
 }
 
 void TerminalHost::Sleep(std::int64_t micros) {
@@ -504,6 +621,7 @@ void TerminalHost::SendMouseModes() {
   }
   mouse_on_ = on;
   mouse_motion_ = motion;
+  decoder_.SetMouseReporting(on);
 }
 
 bool TerminalHost::MouseAvailable() { return mouse_available_; }

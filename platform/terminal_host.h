@@ -60,6 +60,8 @@ class TerminalHost : public Host {
   void DiscardWhileHidden(std::deque<InputItem>& out, std::size_t from) const;
   // Writes what is waiting, after the mouse modes wanted now, if they changed.
   void Flush();
+  // The last frame into out_, or marked due while out_ still waits.
+  void RenderFrame();
   void SendMouseModes();
   void UpdateLeaveBytes();
   void Restore();
@@ -80,6 +82,8 @@ class TerminalHost : public Host {
   bool kitty_on_ = false;
   bool modify_other_keys_ = false;
   bool ending_ = false;     // the exit chain runs: signals no longer end it again
+  bool leaving_ = false;    // the terminal is being put back
+  bool frame_due_ = false;  // frame_ is newer than what out_ holds
   bool hangup_ = false;     // the terminal went away
   bool awaiting_answer_ = false;  // the start-up query is not answered yet
   std::vector<std::string> kept_;

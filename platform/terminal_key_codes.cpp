@@ -70,9 +70,10 @@ std::uint8_t HeldFor(char32_t cp) {
 }  // namespace
 
 // Bit 3 (Meta) counts as Alt; kitty's Hyper, Caps Lock and Num Lock bits are
-// ignored.
+// ignored. A parameter past the eight bits any terminal has is no modifier (the
+// lexer's clamp would otherwise set them all).
 std::uint8_t ModsFrom(int param) {
-  if (param < 2) return 0;
+  if (param < 2 || param > 256) return 0;
   int bits = param - 1;
   std::uint8_t f = 0;
   if (bits & 1) f |= kShiftFlag;
@@ -129,7 +130,7 @@ std::uint16_t AltCode(std::uint8_t ch) {
 // for the control codes are not typed back as those codes: pasting a heart must
 // not press Ctrl-C.
 std::optional<std::uint8_t> TextByte(char32_t cp) {
-  if (cp < 0x20 || cp == 0x7F) return std::nullopt;
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return std::nullopt;  // C0, DEL, C1
   auto b = UnicodeToCp437(cp);
   if (b && (*b < 0x20 || *b == 0x7F)) return std::nullopt;
   return b;

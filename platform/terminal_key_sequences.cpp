@@ -6,6 +6,7 @@
 // handler turns what is left into the PC's key.
 #include <cstdint>
 #include <deque>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/terminal_keys.h"
@@ -16,8 +17,18 @@ namespace {
 
 // The vt220 numbers of the editing and function keys. Home and End are 1 and 4
 // on the linux console and in xterm's vt220 mode, 7 and 8 in rxvt. The numbers
-// skip 16 and 22, where the vt220 had a gap between its key groups.
-Named TildeNamed(int n) {
+// skip 16 and 22, where the vt220 had a gap between its key groups (and 27 and
+// 30 further up). 25 to 34 are the vt220's F13-F20, which rxvt, PuTTY and the
+// linux console send for Shift-F3 to Shift-F10; *shifted is set for them.
+Named TildeNamed(int n, bool* shifted) {
+  switch (n) {
+    case 25: case 26: *shifted = true; return static_cast<Named>(static_cast<int>(Named::F3) + (n - 25));
+    case 28: case 29: *shifted = true; return static_cast<Named>(static_cast<int>(Named::F5) + (n - 28));
+    case 31: case 32: case 33: case 34:
+      *shifted = true;
+      return static_cast<Named>(static_cast<int>(Named::F7) + (n - 31));
+    default: break;
+  }
   switch (n) {
     case 1: case 7: return Named::Home;
     case 2: return Named::Ins;
@@ -89,18 +100,25 @@ void KittyFunctionalKey(std::deque<InputItem>& out, char32_t cp, std::uint8_t mo
   // PC key.
 }
 
+// rxvt's lower-case cursor finals: a Up, b Down, c Right, d Left.
+Named ArrowNamed(char final) {
+  return LetterNamed(static_cast<char>(final - 'a' + 'A'));
+}
+
 }  // namespace
 
 // SS3 (ESC O and a final): xterm's cursor keys in application cursor mode and
 // F1-F4 (P-S) in every mode; the keypad in application mode sends ESC O j..y for
-// the characters * to 9, ESC O M for Enter and ESC O X for =.
+// the characters * to 9, ESC O M for Enter and ESC O X for =; rxvt sends Ctrl
+// with a cursor key as ESC O a..d.
 void Ss3Key(char final, std::uint8_t mods, std::deque<InputItem>& out) {
   Named k = LetterNamed(final);
   if (k != Named::None) {
     EmitNamed(out, k, mods);
     return;
   }
-  if (final == 'M') EmitNamed(out, Named::Enter, mods);
+  if (final >= 'a' && final <= 'd') EmitNamed(out, ArrowNamed(final), static_cast<std::uint8_t>(mods | kCtrlFlag));
+  else if (final == 'M') EmitNamed(out, Named::Enter, mods);
   else if (final >= 'j' && final <= 'y') EmitCharWithMods(out, static_cast<char32_t>(final - 'j' + '*'), 0, mods);
   else if (final == 'X') EmitCharWithMods(out, '=', 0, mods);
 }
@@ -115,7 +133,9 @@ void LinuxConsoleFunctionKey(char final, std::uint8_t mods, std::deque<InputItem
 // vt220 style, CSI n ~ or CSI n ; mod ~ (xterm adds the modifier as a second
 // parameter).
 void TildeKey(int number, std::uint8_t mods, std::deque<InputItem>& out) {
-  EmitNamed(out, TildeNamed(number), mods);
+  bool shifted = false;
+  const Named k = TildeNamed(number, &shifted);
+  EmitNamed(out, k, shifted ? static_cast<std::uint8_t>(mods | kShiftFlag) : mods);
 }
 
 // xterm's modifyOtherKeys with its first format: CSI 27 ; mod ; code ~, the key's
@@ -139,11 +159,20 @@ void KittyKey(const ControlSequence& c, std::uint8_t mods, std::deque<InputItem>
 
 // xterm's letter keys with a modifier: CSI 1 ; mod A. A first parameter other than
 // 1 is no key. CSI Z is Shift-Tab (back tab). CSI 1 ; mod R is F3 with
-// modifiers; any other R is a cursor position report. Focus reports (CSI I,
-// CSI O) and the other finals stand for nothing on the PC.
+// modifiers; any other R is a cursor position report. rxvt sends Shift with a
+// cursor key as CSI a..d; SCO terminals send F1 as CSI M (when it is not a mouse
+// report). Focus reports (CSI I, CSI O) and the other finals stand for nothing on
+// the PC.
 void LetterKey(const ControlSequence& c, std::uint8_t mods, std::deque<InputItem>& out) {
   const int p0 = c.Get(0, 1);
+  const bool bare = c.params == 1 && c.Get(0, -1) < 0;  // no parameter at all
   switch (c.final) {
+    case 'a': case 'b': case 'c': case 'd':
+      if (bare) EmitNamed(out, ArrowNamed(c.final), static_cast<std::uint8_t>(mods | kShiftFlag));
+      return;
+    case 'M':
+      if (bare) EmitNamed(out, Named::F1, mods);
+      return;
     case 'Z':
       EmitKey(out, ShiftTab, static_cast<std::uint8_t>(mods | kShiftFlag));
       return;
@@ -156,6 +185,24 @@ void LetterKey(const ControlSequence& c, std::uint8_t mods, std::deque<InputItem
       return;
     }
   }
+}
+
+// SCO's function keys: twelve finals after CSI for each shift state, F1 to F12
+// plain, with Shift, with Ctrl, with Ctrl and Shift. Z, Shift-F2 there, is left
+// to Shift-Tab (back tab), which forms need and a PC has.
+bool ScoKey(char final, std::uint8_t mods, std::deque<InputItem>& out) {
+  static constexpr std::string_view kFinals[] = {"MNOPQRSTUVWX", "YZabcdefghij", "klmnopqrstuv",
+                                                 "wxyz@[\\]^_`{"};
+  static constexpr std::uint8_t kHeld[] = {0, kShiftFlag, kCtrlFlag, kCtrlFlag | kShiftFlag};
+  if (final == 'Z') return false;
+  for (std::size_t row = 0; row < 4; ++row) {
+    const std::size_t at = kFinals[row].find(final);
+    if (at == std::string_view::npos) continue;
+    EmitNamed(out, static_cast<Named>(static_cast<int>(Named::F1) + static_cast<int>(at)),
+              static_cast<std::uint8_t>(mods | kHeld[row]));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace pc

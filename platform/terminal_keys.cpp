@@ -5,8 +5,10 @@
 // function keys, xterm's modifyOtherKeys (CSI 27;mod;code ~ and CSI code;mod u),
 // the kitty keyboard protocol (CSI code[:shifted];mod[:event] u), bracketed paste
 // (CSI 200~ ... CSI 201~), X10 and SGR mouse reports (CSI M bbb, CSI < b;x;y M/m),
-// typed text in UTF-8 or the locale's Latin charset, and turns each into what the
-// PC's keyboard and mouse would have delivered. Its units:
+// rxvt's modifier suffixes ($ Shift, ^ Ctrl, @ Ctrl-Shift), typed text in UTF-8 or
+// the locale's Latin charset, and turns each into what the PC's keyboard and mouse
+// would have delivered. Control strings (OSC, DCS, APC, PM, SOS) and sequences too
+// long to be keys are skipped whole: nothing of them is ever typed. Its units:
 //
 //   terminal_keys.cpp            this file: the timing of what waits (a lone Esc,
 //                                a begun sequence, a paste), typed text, the ESC
@@ -15,6 +17,8 @@
 //                                replies, which change what the decoder holds
 //   terminal_csi_lexer.cpp       the parts of a CSI or SS3 sequence, with the
 //                                bounds that stop noise
+//   terminal_control_strings.cpp the control strings and over-long sequences
+//                                that are skipped, and the DCS strings' handler
 //   terminal_key_sequences.cpp   one handler per key protocol
 //   terminal_mouse_reports.cpp   the X10 and SGR mouse reports
 //   terminal_key_codes.cpp       the PC codes of keys and characters by shift state
@@ -58,15 +62,17 @@ std::int64_t TerminalKeyDecoder::EscQuietFrom(const char* escdelay) {
 int TerminalKeyDecoder::DecodeText(std::string_view s, char32_t& cp) const {
   const auto b = static_cast<std::uint8_t>(s[0]);
   if (b >= 0x80 && (charset_ == TerminalCharset::Latin1 || charset_ == TerminalCharset::Latin9)) {
-    if (b < 0xA0) return -1;  // C1 control codes: nothing a key types
-    cp = NarrowToUnicode(b, charset_);
+    // 80h-9Fh are the C1 control codes, given as themselves: nothing a key types.
+    cp = b < 0xA0 ? static_cast<char32_t>(b) : NarrowToUnicode(b, charset_);
     return 1;
   }
   return DecodeUtf8(s, cp);
 }
 
 bool TerminalKeyDecoder::SequenceBegun() const {
-  if (in_paste_) return true;  // a piece of the closing marker or of a character
+  // A piece of the closing marker or of a character; the ESC of a control
+  // string's terminator.
+  if (in_paste_ || skip_ != Skip::None) return true;
   std::string_view s = pending_;
   if (s.empty()) return false;
   if (static_cast<std::uint8_t>(s[0]) != kEsc) return true;  // a UTF-8 character begun
@@ -74,7 +80,6 @@ bool TerminalKeyDecoder::SequenceBegun() const {
   if (s.size() >= 3 && static_cast<std::uint8_t>(s[1]) == kEsc) s.remove_prefix(1);
   if (s.size() < 2) return false;            // ESC alone: the Esc key or a start
   if (s[1] == 'O') return true;              // SS3: its key is still to come
-  if (s[1] == 'P') return s.size() >= 3;     // a device control string (ESC P alone: Alt-P)
   return s[1] == '[' && s.size() >= 3;       // ESC [ alone may be Alt-[
 }
 
@@ -82,7 +87,16 @@ std::int64_t TerminalKeyDecoder::QuietNeeded() const {
   // A begun sequence never waits less than a lone Esc, whatever ESCDELAY says.
   if (!pending_.empty())
     return SequenceBegun() ? std::max(kSequenceQuietMicros, esc_quiet_us_) : esc_quiet_us_;
+  if (skip_ != Skip::None) return kSequenceQuietMicros;  // a string whose end may still come
   return in_paste_ ? kPasteQuietMicros : -1;
+}
+
+void TerminalKeyDecoder::BoundQueue(std::deque<InputItem>& out, std::size_t from) {
+  if (out.size() <= kMaxUnreadItems) return;
+  // Only what this call added goes, and a Ctrl-Break stays.
+  auto first = out.begin() + static_cast<std::ptrdiff_t>(std::max(from, kMaxUnreadItems));
+  auto dropped = [](const InputItem& item) { return item.kind != InputItem::Kind::Break; };
+  out.erase(std::remove_if(first, out.end(), dropped), out.end());
 }
 
 std::int64_t TerminalKeyDecoder::Deadline() const {
@@ -96,18 +110,25 @@ void TerminalKeyDecoder::Feed(std::string_view bytes, std::int64_t now_us,
   // What waited has been quiet long enough on its own: settle it before the new
   // bytes join it.
   Expire(now_us, out);
+  const std::size_t from = out.size();
   pending_.append(bytes);
   last_byte_us_ = now_us;
   Run(false, out);
+  BoundQueue(out, from);
 }
 
 void TerminalKeyDecoder::Expire(std::int64_t now_us, std::deque<InputItem>& out) {
+  const std::size_t from = out.size();
   if (!pending_.empty() && now_us - last_byte_us_ >= QuietNeeded()) Run(true, out);
   if (pending_.empty() && in_paste_ && now_us - last_byte_us_ >= kPasteQuietMicros) {
     // A paste whose closing marker never came: the keyboard is the keyboard again.
     in_paste_ = false;
     paste_cr_ = false;
   }
+  // A control string whose terminator never came: what follows is keys again.
+  if (pending_.empty() && skip_ != Skip::None && now_us - last_byte_us_ >= kSequenceQuietMicros)
+    EndString(false);
+  BoundQueue(out, from);
 }
 
 void TerminalKeyDecoder::Run(bool forced, std::deque<InputItem>& out) {
@@ -115,7 +136,9 @@ void TerminalKeyDecoder::Run(bool forced, std::deque<InputItem>& out) {
   while (pos < pending_.size()) {
     view_ = std::string_view(pending_).substr(pos);
     std::size_t used = 0;
-    Step step = in_paste_ ? DecodePaste(forced, used, out) : DecodeOne(forced, used, out);
+    Step step = in_paste_               ? DecodePaste(forced, used, out)
+                : skip_ != Skip::None   ? DecodeSkipped(forced, used, out)
+                                        : DecodeOne(forced, used, out);
     if (step == Step::NeedMore) break;
     pos += std::max<std::size_t>(used, 1);
   }
@@ -125,11 +148,15 @@ void TerminalKeyDecoder::Run(bool forced, std::deque<InputItem>& out) {
 TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeOne(bool forced, std::size_t& used,
                                                        std::deque<InputItem>& out) {
   const auto b = static_cast<std::uint8_t>(view_[0]);
+  const bool follows_cr = std::exchange(after_cr_, false) && last_byte_us_ - cr_us_ <= esc_quiet_us_;
   if (b == kEsc) return DecodeEscape(forced, used, out);
   char32_t cp;
   int n = DecodeText(view_, cp);
   if (n == 0) {
-    if (!forced) return Step::NeedMore;
+    if (!forced) {
+      after_cr_ = follows_cr;  // nothing decoded yet
+      return Step::NeedMore;
+    }
     used = 1;  // an unfinished character that never finished: dropped
     return Step::Consumed;
   }
@@ -138,8 +165,39 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeOne(bool forced, std::size_t&
     return Step::Consumed;
   }
   used = static_cast<std::size_t>(n);
+  if (cp >= 0x80 && cp < 0xA0) return DecodeC1(cp, used, forced, used, out);
+  // A telnet-style client ends a line with CR LF or CR NUL: one Enter. They come
+  // in one write, so only what follows the CR closely is taken with it; a lone
+  // LF is Ctrl-J.
+  if ((cp == 0x0A || cp == 0x00) && follows_cr) return Step::Consumed;
+  if (cp == 0x0D) {
+    after_cr_ = true;
+    cr_us_ = last_byte_us_;
+  }
   EmitTyped(out, cp);
   return Step::Consumed;
+}
+
+// The 8-bit forms of CSI, SS3 and the control string introducers (a terminal
+// told to send 8-bit controls, or bytes that merely look like it) are read as
+// their ESC forms; any other C1 code is dropped.
+TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeC1(char32_t c1, std::size_t n, bool forced,
+                                                      std::size_t& used,
+                                                      std::deque<InputItem>& out) {
+  used = n;
+  switch (c1) {
+    case 0x90: BeginString(true); return Step::Consumed;                   // DCS
+    case 0x98: case 0x9D: case 0x9E: case 0x9F: BeginString(false); return Step::Consumed;  // SOS OSC PM APC
+    case 0x9B: case 0x8F: {                                                // CSI, SS3
+      Step s = c1 == 0x9B ? DecodeCsi(n, forced, used, 0, out) : DecodeSs3(n, used, 0, out);
+      if (s == Step::NeedMore && forced) {
+        used = view_.size();  // never finished: noise
+        return Step::Consumed;
+      }
+      return s;
+    }
+    default: return Step::Consumed;
+  }
 }
 
 TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeEscape(bool forced, std::size_t& used,
@@ -152,7 +210,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeEscape(bool forced, std::size
   }
   const auto next = static_cast<std::uint8_t>(view_[1]);
   if (next == '[' || next == 'O') {
-    Step s = next == '[' ? DecodeCsi(2, used, 0, out) : DecodeSs3(2, used, 0, out);
+    Step s = next == '[' ? DecodeCsi(2, forced, used, 0, out) : DecodeSs3(2, used, 0, out);
     if (s == Step::NeedMore && forced) {
       // ESC [ or ESC O alone after the quiet time: Alt with that key (a terminal
       // that sends Alt as an ESC prefix); a longer unfinished sequence is noise.
@@ -171,11 +229,10 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeEscape(bool forced, std::size
     }
     return s;
   }
-  if (next == 'P' && !(forced && view_.size() == 2)) return DecodeDeviceControlString(forced, used);
   if (next == kEsc) {
     // ESC ESC [ ...: some terminals (rxvt) send Alt with a key this way.
     if (view_.size() >= 3 && (view_[2] == '[' || view_[2] == 'O')) {
-      Step s = view_[2] == '[' ? DecodeCsi(3, used, kAltFlag, out)
+      Step s = view_[2] == '[' ? DecodeCsi(3, forced, used, kAltFlag, out)
                                   : DecodeSs3(3, used, kAltFlag, out);
       if (s == Step::Consumed || !forced) return s;
     } else if (view_.size() == 2 && !forced) {
@@ -184,6 +241,17 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeEscape(bool forced, std::size
     used = 1;  // two Esc presses: the first one now, the second decoded on its own
     EmitKey(out, Esc);
     return Step::Consumed;
+  }
+  // ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM), ESC X (SOS): a control
+  // string, which is no key whatever it holds. Alone after the quiet time, ESC and
+  // that character are Alt with it, as ESC [ is.
+  if (next == ']' || next == 'P' || next == '_' || next == '^' || next == 'X') {
+    if (view_.size() > 2) {
+      used = 2;
+      BeginString(next == 'P');
+      return Step::Consumed;
+    }
+    if (!forced) return Step::NeedMore;
   }
   if (!unambiguous_) {
     used = 2;
@@ -214,16 +282,18 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeSs3(std::size_t start, std::s
   switch (LexSs3(view_, start, modifier, final, used)) {
     case Lexed::Incomplete: return Step::NeedMore;
     case Lexed::Dropped: return Step::Consumed;
+    case Lexed::TooLong: skip_ = Skip::LongSequence; return Step::Consumed;
     case Lexed::Complete: break;
   }
   Ss3Key(final, static_cast<std::uint8_t>(ModsFrom(modifier) | extra_mods), out);
   return Step::Consumed;
 }
 
-TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, std::size_t& used,
+TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, bool forced,
+                                                       std::size_t& used,
                                                        std::uint8_t extra_mods,
                                                        std::deque<InputItem>& out) {
-  if (start < view_.size() && view_[start] == '[') {
+  if (start < view_.size() && view_[start] == '[' && !sco_keys_) {
     if (start + 1 >= view_.size()) return Step::NeedMore;
     used = start + 2;
     LinuxConsoleFunctionKey(view_[start + 1], extra_mods, out);
@@ -233,10 +303,26 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, std::s
   switch (LexControlSequence(view_, start, c, used)) {
     case Lexed::Incomplete: return Step::NeedMore;
     case Lexed::Dropped: return Step::Consumed;
+    case Lexed::TooLong:
+      // Too long for a key: none of it is typed, up to its final byte.
+      skip_ = Skip::LongSequence;
+      return Step::Consumed;
     case Lexed::Complete: break;
   }
-  // ESC [ M with nothing between: an X10 report, its three bytes after the final.
-  if (c.final == 'M' && c.prefix == 0 && c.final_at == start) return X10Mouse(used, used, out);
+  if (sco_keys_ && c.prefix == 0 && c.intermediate == 0 && c.final_at == start &&
+      ScoKey(c.final, extra_mods, out))
+    return Step::Consumed;
+  // ESC [ M with nothing between: an X10 report, its three bytes after the final,
+  // while the terminal was asked for reports and the bytes look like one (each
+  // 20h or more). Otherwise it is a key (SCO's F1), and what follows is keys.
+  if (c.final == 'M' && c.prefix == 0 && c.final_at == start && mouse_reporting_) {
+    std::size_t shape = 0;
+    while (shape < 3 && used + shape < view_.size() &&
+           static_cast<std::uint8_t>(view_[used + shape]) >= 0x20)
+      ++shape;
+    if (shape == 3) return X10Mouse(used, used, out);
+    if (used + shape == view_.size() && !forced) return Step::NeedMore;
+  }
   if (c.prefix == '<') {
     SgrMouse(c, out);
     return Step::Consumed;
@@ -253,8 +339,13 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, std::s
     case '~':
       if (p0 == 200 || p0 == 201) PasteMarker(p0);
       else if (p0 == 27) ModifyOtherKeysKey(c, mods, out);
+      else if (vt220_f11_f12_ && (p0 == 23 || p0 == 24)) TildeKey(p0 - 12, static_cast<std::uint8_t>(mods | kShiftFlag), out);
       else TildeKey(p0, mods, out);
       break;
+    // rxvt's suffixes in place of the tilde: Shift, Ctrl, Ctrl-Shift.
+    case '$': TildeKey(p0, static_cast<std::uint8_t>(mods | kShiftFlag), out); break;
+    case '^': TildeKey(p0, static_cast<std::uint8_t>(mods | kCtrlFlag), out); break;
+    case '@': TildeKey(p0, static_cast<std::uint8_t>(mods | kCtrlFlag | kShiftFlag), out); break;
     case 'u': KittyKey(c, mods, out); break;
     default: LetterKey(c, mods, out); break;
   }
@@ -292,26 +383,6 @@ void TerminalKeyDecoder::XtVersionReply(std::string_view text) {
 bool TerminalIdentity::IsXterm() const {
   if (!xtversion.empty()) return xtversion.rfind("XTerm(", 0) == 0;
   return da2_type == 41;
-}
-
-TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeDeviceControlString(bool forced,
-                                                                       std::size_t& used) {
-  // No answer is longer; a string that is, or that an ESC breaks off, is noise.
-  constexpr std::size_t kLongest = 256;
-  for (std::size_t i = 2; i < view_.size() && i < kLongest; ++i) {
-    const char ch = view_[i];
-    if (ch == '\a' || ch == kEsc) {
-      if (ch == kEsc && i + 1 >= view_.size() && !forced) return Step::NeedMore;
-      const bool st = ch == '\a' || (i + 1 < view_.size() && view_[i + 1] == '\\');
-      std::string_view body = view_.substr(2, i - 2);
-      if (st && body.substr(0, 2) == ">|") XtVersionReply(body.substr(2));
-      used = st ? i + (ch == '\a' ? 1 : 2) : i;
-      return Step::Consumed;
-    }
-  }
-  if (view_.size() < kLongest && !forced) return Step::NeedMore;
-  used = std::min(view_.size(), kLongest);
-  return Step::Consumed;
 }
 
 TerminalKeyDecoder::Step TerminalKeyDecoder::DecodePaste(bool forced, std::size_t& used,

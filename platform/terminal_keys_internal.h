@@ -47,5 +47,7 @@ void TildeKey(int number, std::uint8_t mods, std::deque<InputItem>& out);
 void ModifyOtherKeysKey(const ControlSequence& c, std::uint8_t mods, std::deque<InputItem>& out);
 void KittyKey(const ControlSequence& c, std::uint8_t mods, std::deque<InputItem>& out);
 void LetterKey(const ControlSequence& c, std::uint8_t mods, std::deque<InputItem>& out);
+// SCO's function keys, CSI and one final; false when the final is none of them.
+bool ScoKey(char final, std::uint8_t mods, std::deque<InputItem>& out);
 
 }  // namespace pc

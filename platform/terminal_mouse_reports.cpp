@@ -25,7 +25,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::X10Mouse(std::size_t at, std::size_
   int col = static_cast<std::uint8_t>(s[at + 1]) - 32;
   int row = static_cast<std::uint8_t>(s[at + 2]) - 32;
   used = at + 3;
-  if ((b & 3) == 3 && !(b & 32)) {
+  if (b < 64 && (b & 3) == 3 && !(b & 32)) {
     // Every button is up: the report cannot tell which one was.
     buttons_ = 0;
     Mouse(3 | 32, col, row, false, out);
@@ -44,7 +44,10 @@ void TerminalKeyDecoder::SgrMouse(const ControlSequence& c, std::deque<InputItem
 
 void TerminalKeyDecoder::Mouse(int code, int col, int row, bool release,
                                std::deque<InputItem>& out) {
-  if (code & (64 | 128)) return;  // wheel and extra buttons: the PC mouse has none
+  // The wheel (64 up) and the extra buttons (128 up, and whatever larger number a
+  // report holds): the PC mouse has none. Masking bits would let 256 pass as a
+  // left press.
+  if (code >= 64 || code < 0) return;
   // xterm numbers left 0, middle 1, right 2; the driver's bits are left, right, middle.
   static constexpr std::uint8_t kBit[4] = {0x01, 0x04, 0x02, 0x00};
   const std::uint8_t bit = kBit[code & 3];

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,6 +65,23 @@ void ForEachEndingSignal(void (*fn)(int)) {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) fn(sig);
 }
 
+// The real-time signals glibc keeps for its threads (32 and 33 on Linux, below
+// its SIGRTMIN): its sigaction refuses them, yet their default still ends the
+// process. The program starts no thread, so nothing of glibc's needs them; each
+// gets the action just set for SIGUSR1, copied in the kernel's own form (with
+// glibc's return trampoline) through the system call itself.
+constexpr int kFirstKernelRealtime = 32;
+constexpr unsigned long kKernelSigsetBytes = 8;  // the kernel's signal mask: 64 signals
+
+void CopyUsr1ActionToReserved() {
+#ifdef SYS_rt_sigaction
+  alignas(8) unsigned char action[64] = {};  // the kernel's struct sigaction, opaque
+  if (::syscall(SYS_rt_sigaction, SIGUSR1, nullptr, action, kKernelSigsetBytes) != 0) return;
+  for (int sig = kFirstKernelRealtime; sig < SIGRTMIN; ++sig)
+    ::syscall(SYS_rt_sigaction, sig, action, nullptr, kKernelSigsetBytes);
+#endif
+}
+
 // SIGPIPE is ignored: the program writes to no pipe of its own, and a write to a
 // file or terminal that cannot take it comes back as an error (EPIPE) that is
 // handled where it happens, like any other failed write.
@@ -77,6 +95,7 @@ void InstallEndingHandlers() {
     sa.sa_flags = SA_RESTART;
     ::sigaction(sig, &sa, nullptr);
   });
+  CopyUsr1ActionToReserved();
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
   ::sigemptyset(&ign.sa_mask);
@@ -92,6 +111,7 @@ void RemoveEndingHandlers() {
     ::sigemptyset(&dfl.sa_mask);
     ::sigaction(sig, &dfl, nullptr);
   });
+  CopyUsr1ActionToReserved();
 }
 
 void OnCrash(int sig) {

@@ -60,10 +60,14 @@ bool ValidType(char t) {
   return t == 'C' || t == 'D' || t == 'F' || t == 'L' || t == 'M' || t == 'N';
 }
 
-// Writes all of count bytes; a write that stops early is error 101.
-std::uint16_t WriteAll(pc::DosHandle file, const void* data, std::uint16_t count) {
+// Writes all of count bytes; a write that stops early is error 101. `done`, when
+// asked for, tells how many bytes reached the file all the same.
+std::uint16_t WriteAll(pc::DosHandle file, const void* data, std::uint16_t count,
+                       std::uint16_t* written = nullptr) {
   std::uint16_t done = 0;
-  if (const std::uint16_t e = pc::DosWrite(file, data, count, done)) return e;
+  const std::uint16_t e = pc::DosWrite(file, data, count, done);
+  if (written) *written = done;
+  if (e != 0) return e;
   return done < count ? kDiskWriteError : 0;
 }
 
@@ -484,8 +488,9 @@ void PutRecord(DbfControl& control, std::int64_t n) {
       control.record_number = static_cast<std::int32_t>(n);
     }
   }
+  std::uint16_t written = 0;
   if (e == 0) e = SeekTo(control.file, RecordOffset(control, n));
-  if (e == 0) e = WriteAll(control.file, control.raw_record, control.record_length);
+  if (e == 0) e = WriteAll(control.file, control.raw_record, control.record_length, &written);
   if (append) {
     control.state = kDbfAppended;
     // A record that did not reach the file is not counted: the header written at
@@ -495,7 +500,9 @@ void PutRecord(DbfControl& control, std::int64_t n) {
       control.record_count = old_count;
       control.record_number = old_number;
     }
-  } else if (control.state != kDbfAppended) {
+  } else if (control.state != kDbfAppended && (e == 0 || written > 0)) {
+    // A rewrite that wrote nothing (refused whole at a file-size limit) changed
+    // nothing: the header keeps its date, the file stays as it was.
     control.state = kDbfChanged;
   }
   if (e == 0 && FlushAfterWrite) {

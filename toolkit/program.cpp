@@ -38,14 +38,16 @@ int Program::Start(std::string_view name, const ProgramOptions& options) {
   if (g_started) return Fail(name, options, kProgramMisused, "the program is already started");
   std::string why;
   if (!pc::TerminalHost::Usable(why)) return Fail(name, options, kProgramUnavailable, why);
-  std::string home = options.home;
+  const std::string& home = options.home;
   if (home.empty()) {
+    // Only a check that the directory is still there: C: is the directory the
+    // process runs in, taken as itself, so a path read here and opened later
+    // cannot lead somewhere else (the directory renamed, a link in its place).
     char cwd[4096];
     if (!::getcwd(cwd, sizeof cwd)) {
       return Fail(name, options, kProgramUnavailable,
                   std::string("current directory: ") + std::strerror(errno));
     }
-    home = cwd;
   } else {
     struct stat st {};
     if (::stat(home.c_str(), &st) != 0) {

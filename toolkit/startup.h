@@ -21,7 +21,8 @@ namespace rezor {
 void StartToolkit();
 
 // A program's whole start below its own checks, on any host: the host installed,
-// the emulated PC powered on, `home` (a host directory) made drive C:'s root, and
+// the emulated PC powered on, `home` (a host directory; empty: the current
+// directory itself, not a path naming it) made drive C:'s root, and
 // StartToolkit. Program (terminal), ScriptedProgram (tests) and quintaro-box (its
 // own terminal host) all start this way.
 void StartOnHost(pc::Host& host, const pc::MachineOptions& machine, const std::string& home);

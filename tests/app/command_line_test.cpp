@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,15 +50,36 @@ TEST(CommandLine, HelpNamesTheWayOutTheEnvironmentAndTheExitCodes) {
 
   const char* version_argv[] = {"quintaro", "--version"};
   const quintaro::CommandLineResult version = quintaro::ParseCommandLine(2, version_argv);
-  EXPECT_EQ(version.out, "quintaro 1.00\n");
+  EXPECT_EQ(version.out, "quintaro 1.0.0\n");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_TRUE(version.err.empty());
+}
+
+// A wrong argument is named in the message, before the usage line.
+TEST(CommandLine, AWrongArgumentIsNamed) {
+  struct Case {
+    std::vector<const char*> argv;
+    const char* first_line;
+  } cases[] = {
+      {{"quintaro", "--colour"}, "quintaro: unknown option '--colour'"},
+      {{"quintaro", "-x"}, "quintaro: unknown option '-x'"},
+      {{"quintaro", "setup"}, "quintaro: unexpected argument 'setup'"},
+      {{"quintaro", "--help", "now"}, "quintaro: --help takes no argument: 'now'"},
+      {{"quintaro", "--version", "-v"}, "quintaro: --version takes no argument: '-v'"},
+      {{"quintaro", "a\x1b]0;t\x07"}, "quintaro: unexpected argument 'a?]0;t?'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    auto r = quintaro::ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(r.exit_code, 64);
+    EXPECT_EQ(r.err, std::string(c.first_line) + "\nusage: quintaro (no arguments; --help, --version)\n");
+  }
 }
 
 TEST(CommandLine, VersionPrintsOneLineAndNotTheUsage) {
   const char* argv[] = {"quintaro", "--version"};
   auto r = quintaro::ParseCommandLine(2, argv);
-  EXPECT_EQ(r.out, "quintaro 1.00\n");
+  EXPECT_EQ(r.out, "quintaro 1.0.0\n");
   EXPECT_TRUE(r.err.empty());
 }
 

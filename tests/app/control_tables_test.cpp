@@ -1,7 +1,10 @@
 // Control-table initialisation: what is created, announced and left alone.
 #include "app/control_tables.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -165,6 +168,7 @@ TEST_F(ControlTablesTest, ARunKilledAtAnyCallOfTheCreationIsRepairedByTheNextRun
       {DosCall::Commit, "commit", 2},
       {DosCall::Create, "create", 2},
       {DosCall::Delete, "delete", 2},
+      {DosCall::LockDir, "lock", 2},
       {DosCall::Open, "open", -1},
       {DosCall::Close, "close", -1},
       {DosCall::Seek, "seek", -1},
@@ -253,6 +257,52 @@ TEST_F(ControlTablesTest, ALeftoverTemporaryFileIsReplaced) {
   EXPECT_EQ(NotADefaultTable("CTL/_VER.DBF", kVersionRecord), "");
   EXPECT_EQ(NotADefaultTable("CTL/_GSET.DBF", kSettingsRecord), "");
   EXPECT_EQ(CtlEntries(), (std::vector<std::string>{"_GSET.DBF", "_VER.DBF"}));
+}
+
+// Another run holding the lock on CTL (a first run started at the same moment)
+// is waited for; one that keeps it past the wait ends this run with 33 naming the
+// table, and nothing is made or removed meanwhile.
+TEST_F(ControlTablesTest, ALockHeldByAnotherRunPastTheWaitHalts) {
+  std::filesystem::create_directories(HostPath("CTL"));
+  std::ofstream(HostPath("CTL/_VER.TMP")) << "another run's table in the making";
+  const int other = ::open(HostPath("CTL").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const std::int64_t start = host.micros();
+  EXPECT_EQ(RunToEnd([this] { EnsureBoth(); }), 33);
+  EXPECT_GE(host.micros() - start, std::int64_t{quintaro::kTableLockWaitMs} * 1000);
+  ::close(other);
+  EXPECT_EQ(host.RowText(3).substr(0, 35), "Error #  33 (File lock violation)  ");
+  const std::string where = "CTL\\_VER.DBF is being made by another run [EnsureControlTables]";
+  EXPECT_EQ(host.RowText(4).substr(0, where.size()), where);
+  EXPECT_EQ(CtlEntries(), std::vector<std::string>{"_VER.TMP"});
+  EXPECT_EQ(Bytes("CTL/_VER.TMP"), "another run's table in the making");
+}
+
+// A leftover under a temporary name that cannot be deleted gives way to the next
+// name; when none can be had the run halts naming the first.
+TEST_F(ControlTablesTest, ATemporaryNameThatCannotBeFreedGivesWayToTheNext) {
+  struct Case {
+    int failing_deletes;  // the first deletes of the run, each refused with 5
+    int code;             // -1: both tables made
+  } cases[] = {{1, -1}, {2, -1}, {3, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing_deletes);
+    std::filesystem::remove_all(HostPath("CTL"));
+    Restart();
+    pc::faults::Arm(pc::faults::DosCall::Delete, pc::kDosAccessDenied, 0, c.failing_deletes);
+    EXPECT_EQ(RunToEnd([this] { EnsureBoth(); }), c.code);
+    pc::faults::DisarmAll();
+    if (c.code < 0) {
+      EXPECT_EQ(NotADefaultTable("CTL/_VER.DBF", kVersionRecord), "");
+      EXPECT_EQ(NotADefaultTable("CTL/_GSET.DBF", kSettingsRecord), "");
+      EXPECT_EQ(CtlEntries(), (std::vector<std::string>{"_GSET.DBF", "_VER.DBF"}));
+    } else {
+      const std::string where = "Cannot remove CTL\\_VER.TMP [EnsureControlTables]";
+      EXPECT_EQ(host.RowText(4).substr(0, where.size()), where);
+      EXPECT_EQ(CtlEntries(), std::vector<std::string>{});
+    }
+  }
 }
 
 // Only DOS's "no such file" makes a table missing; any other failure of the

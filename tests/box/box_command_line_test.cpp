@@ -68,7 +68,7 @@ TEST(BoxCommandLine, HelpAndVersion) {
   BoxCommand version = Parse({"--version"});
   EXPECT_FALSE(version.run);
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "quintaro-box 1.00\n");
+  EXPECT_EQ(version.out, "quintaro-box 1.0.0\n");
 }
 
 TEST(BoxCommandLine, UsageErrors) {

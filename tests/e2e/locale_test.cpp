@@ -100,7 +100,7 @@ TEST(LocaleE2E, AsciiCharsetRestoredOnEveryWayOut) {
     ASSERT_TRUE(s.WaitUntil([&] { return s.Modes().g0_line_drawing; })) << "G0 in line drawing";
     for (const std::string& k : way.keys) {
       s.Type(k);
-      s.Pump(100);
+      s.Settle(300);  // an Esc is past its 100 ms and read before the next key
     }
     if (way.signal) s.Signal(way.signal);
     EXPECT_EQ(s.WaitExit(), way.exit_code);
@@ -135,7 +135,7 @@ TEST(LocaleE2E, StopAndContinueInLineDrawing) {
   EXPECT_NE(s.output().find("\x1b(0", left), std::string::npos);
   EXPECT_EQ(s.PcText(10, 4, 1), "┌");  // code C9h, redrawn
   s.Type("\x1b");
-  s.Pump(100);
+  s.Settle(300);  // past the lone Esc's 100 ms, and the probe has read it
   s.Type("q");
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(s.RestoreProblems(), "");

@@ -488,6 +488,32 @@ TerminalModes PtySession::Modes() const {
   return m;
 }
 
+std::size_t PtySession::Unread() const {
+  int n = 0;
+  if (::ioctl(master_, FIONREAD, &n) != 0 || n < 0) return 0;
+  return static_cast<std::size_t>(n);
+}
+
+bool PtySession::WaitIdle(int timeout_ms) {
+  const std::int64_t until = NowMs() + timeout_ms;
+  // Idle at two looks 10 ms apart: a signal just sent may not have woken it yet.
+  for (int idle = 0; idle < 2;) {
+    if (NowMs() >= until) return false;
+    idle = pid_ > 0 && !exited_ && AnyRunnable(pid_) ? 0 : idle + 1;
+    ::usleep(10 * 1000);
+  }
+  return true;
+}
+
+int PtySession::WaitExitUnread(int timeout_ms) {
+  const std::int64_t until = NowMs() + timeout_ms;
+  while (running()) {
+    if (NowMs() >= until) return -1;
+    ::usleep(10 * 1000);
+  }
+  return exit_code_;
+}
+
 bool PtySession::running() {
   if (exited_ || pid_ <= 0) return false;
   int status;

@@ -147,6 +147,16 @@ class PtySession {
   std::size_t output_size() const { return output_.size(); }
   TerminalModes Modes() const;
 
+  // --- a terminal that stops reading: nothing below reads the program's output ---
+  // Bytes the program wrote that wait unread (as far as the pseudo-terminal's
+  // line discipline counts them: at most about 4 KB; more waits behind them).
+  std::size_t Unread() const;
+  // Until no process of the program's is runnable (false on the time-out).
+  bool WaitIdle(int timeout_ms = 5000);
+  // Until the program ends: its exit code as WaitExit gives it, -1 when still
+  // running after timeout_ms.
+  int WaitExitUnread(int timeout_ms);
+
   // --- the end ---
   bool running();
   // The exit code; 128 + n after signal n; -1 when still running after timeout_ms.

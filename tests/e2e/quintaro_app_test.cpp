@@ -5,6 +5,7 @@
 // (byte for byte against the documented layout), the exit code and the terminal
 // put back.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -935,6 +936,49 @@ TEST(QuintaroAppE2E, HomeWithoutWriteRightsEndsWithTheDosError) {
     EXPECT_EQ(e2e::IsDirectory(home.Path("CTL")), c.prepared >= 1);
     EXPECT_EQ(e2e::Snapshot(home.Ver()), ver);
     EXPECT_EQ(e2e::Snapshot(home.Gset()), gset);
+  }
+}
+
+// As root in a home another user owns (sudo in a board owner's directory): what
+// the system lets this process write is writable, so the tables of mode 0644 are
+// edited and saved, and stay the owner's; tables nobody may write (0444) are
+// read-only for root too, and the program halts with 5 as for any user.
+TEST(QuintaroAppE2E, RootEditsTablesAnotherUserOwns) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "no user nobody";
+  struct Case {
+    mode_t mode;
+    int exit_code;  // 0: the new path saved
+  } cases[] = {{0644, 0}, {0600, 0}, {0444, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Home home;
+    home.PrepareTables("D:\\OWNERS\\");
+    for (const std::string& p : {home.dir(), home.Path("CTL"), home.Ver(), home.Gset()})
+      ASSERT_EQ(::chown(p.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << p;
+    ::chmod(home.Ver().c_str(), c.mode);
+    ::chmod(home.Gset().c_str(), c.mode);
+    const e2e::FileSnapshot gset = e2e::Snapshot(home.Gset());
+    PtySession s(Quintaro(home));
+    if (c.exit_code != 0) {
+      EXPECT_EQ(s.WaitExit(), c.exit_code) << s.Screen();
+      ExpectHaltScreen(s, "Error #   5 (File access denied)", "Failure to open C:\\CTL\\_VER.DBF [OpenDbf]");
+      EXPECT_EQ(e2e::Snapshot(home.Gset()), gset);
+      continue;
+    }
+    ASSERT_TRUE(s.WaitForText("D:\\OWNERS\\")) << s.Screen();
+    s.Type(kCtrlY + "e:\\sudo");
+    s.Type(e2e::key::Enter);
+    ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+    s.Type("y");
+    ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
+    s.Type("x");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_EQ(e2e::ReadBytes(home.Gset()).substr(66, 9), "E:\\SUDO\\ ");
+    struct stat st {};
+    ASSERT_EQ(::stat(home.Gset().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody->pw_uid) << "the table changed hands";
   }
 }
 

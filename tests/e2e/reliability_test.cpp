@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -176,6 +177,46 @@ TEST(ReliabilityE2E, APasteWithEscapeSequencesIsTypedTextOnly) {
   EXPECT_EQ(stored.substr(0, 4), "D:\\X") << stored;
 }
 
+// Control strings arriving as input are no keys: a DCS holding Ctrl-Y, a path,
+// CR and Y would clear the field, type the path, accept it and answer the exit
+// question; an OSC, an APC and an over-long CSI beside it type nothing either.
+TEST(ReliabilityE2E, ControlStringsTypedAtTheConfigurationScreenAreNoKeys) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  const std::string field = s.PcText(29, 12, 45);
+  s.Type("\x1bP\x19" "EVIL\\PATH\rY\x1b\\");
+  s.Type("\x1b]0;t\rY\x07\x1b_\x19" "apc\r\x1b\\\x1b[" + std::string(80, '1') + "~");
+  s.Settle();
+  EXPECT_EQ(s.PcText(29, 12, 45), field) << s.Screen();
+  EXPECT_FALSE(s.Contains(e2e::kExitQuestion)) << s.Screen();
+  EXPECT_TRUE(s.running());
+  // The program goes on as if nothing came: Enter, YES and a key end it.
+  ASSERT_TRUE(e2e::EndNormally(s)) << s.Screen();
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_EQ(StoredPath(home).find("EVIL"), std::string::npos) << StoredPath(home);
+}
+
+// A telnet-style client ends a line with CR LF: one Enter. At the exit question
+// it answers YES and the closing screen waits for its key; the LF does not
+// end it unseen.
+TEST(ReliabilityE2E, CrLfFromATelnetStyleClientIsOneEnter) {
+  Home home;
+  PtySession s(Quintaro(home));
+  ASSERT_TRUE(s.WaitForText(e2e::kQuintaroKeyWait)) << s.Screen();
+  s.Settle();
+  s.Type("\r\n");
+  ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
+  s.Type("\r\n");
+  ASSERT_TRUE(s.WaitForText(e2e::kClosingPrompt)) << s.Screen();
+  EXPECT_TRUE(s.running());
+  s.Type("x");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.RestoreProblems(), "");
+}
+
 TEST(ReliabilityE2E, AHostileCountryAndDirectoryNameReachNoTerminal) {
   Home base;
   const std::string dir = base.path() + "/\x1b]0;evil\x07\x1b[6n dir\x9b";
@@ -262,6 +303,37 @@ TEST(ReliabilityE2E, ADiskFullWhileCreatingTheSettingsTable) {
   EXPECT_EQ(again.WaitExit(), 0);
 }
 
+// ---- a save stopped by a file-size limit ----------------------------------------------
+
+class SaveUnderAFileSizeLimit : public ::testing::TestWithParam<int> {};
+
+// The settings record is bytes 65-110 of its table; a file-size limit of 67 to
+// 110 bytes ends inside it. Saving a long path there halts with 101 on the halt
+// screen and leaves the table exactly as it was: neither the new path nor a
+// piece of it, nor a new date in the header.
+TEST_P(SaveUnderAFileSizeLimit, LeavesTheTableAsItWas) {
+  const int limit = GetParam();
+  Home home;
+  WriteBytes(home.File("CTL/_VER.DBF"), VersionTable());
+  WriteBytes(home.File("CTL/_GSET.DBF"), SettingsTable("D:\\OLD\\PATH\\"));
+  const Bytes before = ReadBytes(home.File("CTL/_GSET.DBF"));
+  SessionOptions o = Quintaro(home);
+  o.program = "/usr/bin/prlimit";
+  o.args = {"--fsize=" + std::to_string(limit), QUINTARO_BINARY};
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText("D:\\OLD\\PATH\\")) << s.Screen();
+  s.Type("\x19" "D:\\NEWPATH\\LONGER\\THAN\\THE\\LIMIT\\ALLOWS\\HERE");
+  s.Type("\r");
+  EXPECT_EQ(s.WaitExit(10000), 101) << s.Screen();
+  s.Settle();
+  EXPECT_EQ(s.RestoreProblems(), "");
+  EXPECT_TRUE(s.Contains("Error # 101 (Disk write error (probable cause: Disk Full).)")) << s.Screen();
+  EXPECT_TRUE(s.Contains("File:  C:\\CTL\\_GSET.DBF [Replace/Append/PutDbfRecord]")) << s.Screen();
+  EXPECT_EQ(ReadBytes(home.File("CTL/_GSET.DBF")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(InsideTheRecord, SaveUnderAFileSizeLimit, ::testing::Range(67, 111));
+
 // ---- signals ---------------------------------------------------------------------
 
 TEST(ReliabilityE2E, SighupWhileTheSettingsTableIsOpen) {
@@ -311,6 +383,55 @@ TEST(ReliabilityE2E, CrashSignalsFromOutsideRestoreTheTerminal) {
   }
 }
 
+// A terminal that stops reading (a stalled ssh link, a paused multiplexer): the
+// harness reads nothing while resizes make the program redraw until the
+// pseudo-terminal is full. An ending signal, Ctrl-\ and a crash signal still end
+// each program within a few seconds with its documented status, and the
+// terminal's modes come back (the bytes that would reset the screen cannot reach
+// a terminal that does not read; they are attempted, not waited for).
+TEST(ReliabilityE2E, ATerminalThatStopsReadingStillLetsTheProgramEnd) {
+  struct Way {
+    const char* name;
+    std::function<void(PtySession&)> send;
+    int code;
+  };
+  const Way ways[] = {
+      {"SIGTERM", [](PtySession& s) { s.Signal(SIGTERM); }, 255},
+      {"SIGHUP", [](PtySession& s) { s.Signal(SIGHUP); }, 255},
+      {"Ctrl-\\", [](PtySession& s) { s.Type(e2e::key::CtrlBreak); }, 255},
+      {"SIGSEGV", [](PtySession& s) { s.Signal(SIGSEGV); }, 128 + SIGSEGV},
+  };
+  for (const bool box : {false, true}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(box ? "quintaro-box, " : "quintaro, ") + way.name);
+      Home home;
+      WriteBytes(home.File("CTL/_VER.DBF"), VersionTable());
+      WriteBytes(home.File("CTL/_GSET.DBF"), SettingsTable("C:\\TBBS\\"));
+      SessionOptions o = Quintaro(home);
+      if (box) {
+        o.program = QUINTARO_BOX_BINARY;
+        o.args = {"Continue?", "YES", "NO"};
+      }
+      PtySession s(o);
+      ASSERT_TRUE(s.WaitForText(box ? "Continue?" : e2e::kQuintaroKeyWait)) << s.Screen();
+      s.Settle();
+      // Each size change redraws the whole screen (about 3 KB): 40 of them are
+      // twice what the pseudo-terminal holds once nothing reads it.
+      for (int i = 0; i < 40; ++i) {
+        s.Resize(i % 2 ? 100 : 90, i % 2 ? 30 : 28);
+        ASSERT_TRUE(s.WaitIdle());
+      }
+      ASSERT_GE(s.Unread(), 4000u) << "the pseudo-terminal did not fill";
+      way.send(s);
+      EXPECT_EQ(s.WaitExitUnread(8000), way.code);
+      if (s.running()) s.Signal(SIGKILL);
+      s.WaitExit();
+      const std::string problems = s.RestoreProblems();
+      EXPECT_EQ(problems.find("termios"), std::string::npos) << problems;
+    }
+  }
+}
+
 // Every other signal whose default would end the process, sent at the
 // configuration screen with the settings table open. Each either ends the
 // program through the exit steps (exit code 255, the table closed unchanged),
@@ -332,6 +453,8 @@ TEST(ReliabilityE2E, EveryEndingSignalAtTheConfigurationScreen) {
       {"SIGSTKFLT", SIGSTKFLT, Outcome::Ends255}, {"SIGPWR", SIGPWR, Outcome::Ends255},
       {"SIGIO", SIGIO, Outcome::Ends255},         {"SIGRTMIN", SIGRTMIN, Outcome::Ends255},
       {"SIGRTMAX", SIGRTMAX, Outcome::Ends255},
+      // Below SIGRTMIN: glibc keeps them for its threads and its sigaction refuses them.
+      {"signal 32", 32, Outcome::Ends255},       {"signal 33", 33, Outcome::Ends255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

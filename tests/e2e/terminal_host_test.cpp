@@ -146,7 +146,7 @@ TEST(TerminalHostE2E, TypedAndPastedCharactersAppearAtTheCursor) {
   EXPECT_EQ(s.PcAttr(1, 18), 0x70);
   EXPECT_EQ(s.pc_cursor_col(), 6);
   s.Type(e2e::key::Esc);
-  s.Pump(100);
+  s.Settle(300);  // past the lone Esc's 100 ms, and the probe has read it
   s.Type("q");
   EXPECT_EQ(s.WaitExit(), 0);
 }

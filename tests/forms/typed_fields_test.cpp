@@ -272,9 +272,9 @@ TEST_F(TypedFieldTest, ARequiredDateMayNotStayBlank) {
   EXPECT_EQ(date.str(), "07/04/95");
 }
 
-// A required time is refused while any of it is blank, and keeps its blanks (a
-// second Enter is refused too), as a required blank date is; then the time typed
-// over them is stored.
+// A required time left empty is refused and keeps its blanks (a second Enter is
+// refused too), as a required blank date is; then the time typed over them is
+// stored.
 TEST_F(TypedFieldTest, ARequiredTimeMayNotStayBlank) {
   struct Case {
     const char* name;
@@ -285,7 +285,6 @@ TEST_F(TypedFieldTest, ARequiredTimeMayNotStayBlank) {
   } cases[] = {
       {"left blank", 5, {pc::Enter, pc::F2, "1230"}, "  :  ", "12:30"},
       {"Enter twice", 8, {pc::Enter, pc::Enter, pc::F2, "123000"}, "  :  :  ", "12:30:00"},
-      {"a minute half blank", 5, {"123", pc::Enter, pc::F2, "1230"}, "12:3 ", "12:30"},
   };
   static std::string seen;
   static int seen_column;
@@ -305,6 +304,33 @@ TEST_F(TypedFieldTest, ARequiredTimeMayNotStayBlank) {
     EXPECT_EQ(seen.substr(0, static_cast<std::size_t>(c.width)), c.refused);
     EXPECT_EQ(seen_column, 10) << "the cursor back on the first column";
     EXPECT_EQ(time.str(), c.after);
+  }
+}
+
+// A required field need only not be left empty: one partly typed is completed
+// and accepted at the first Enter exactly as the same optional field is.
+TEST_F(TypedFieldTest, APartlyTypedRequiredFieldCompletesAsAnOptionalOne) {
+  struct Case {
+    const char* name;
+    GetType type;
+    int width;
+    const char* keys;
+    const char* after;
+  } cases[] = {
+      {"a minute half blank", GetType::Time, 5, "123", "12:30"},
+      {"the seconds blank", GetType::Time, 8, "1230", "12:30:00"},
+      {"only the first hour digit", GetType::Time, 5, "1", "10:00"},
+      {"a date with a blank year", GetType::Date, 0, "0704", "07/04/25"},
+  };
+  for (const Case& c : cases) {
+    for (const bool required : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (required ? ", required" : ", optional"));
+      pc::PString<8> value;
+      rezor::SayGet(10, 5, "", value, c.type, c.width, 0);
+      rezor::LastGet()->required = required;
+      ASSERT_EQ(Read({c.keys, pc::Enter}), -1);
+      EXPECT_EQ(value.str(), c.after);
+    }
   }
 }
 

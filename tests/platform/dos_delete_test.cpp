@@ -4,6 +4,7 @@
 namespace {
 
 using dostest::DosDrive;
+namespace fs = std::filesystem;
 
 TEST_F(DosDrive, DeleteRemovesFilesOnly) {
   Put("A.DAT", "a");
@@ -31,6 +32,41 @@ TEST_F(DosDrive, DeleteNeverReachesOutsideTheHome) {
   Link("L.DAT", outer_ + "/OUT.DAT");
   pc::DosDelete("..\\OUT.DAT");
   pc::DosDelete("L.DAT");  // the link itself may go; its target stays
+  EXPECT_EQ(testing_support::ReadBytes(outer_ + "/OUT.DAT"), "outside");
+}
+
+// A name that is a symbolic link: the link goes, as rm removes it, and what it
+// points to stays, wherever it is and whatever it is.
+TEST_F(DosDrive, DeletingALinkRemovesTheLinkNotItsTarget) {
+  Put("USERS.DAT", "users");
+  Dir("CTL");
+  Dir("DATA");
+  Put("DATA/KEEP.DAT", "keep");
+  std::ofstream(outer_ + "/OUT.DAT") << "outside";
+  struct Case {
+    const char* link;
+    const char* target;
+    const char* keeps;  // host path (from the home) that must stay as it was
+  } cases[] = {
+      {"CTL/_VER.TMP", "../USERS.DAT", "USERS.DAT"},  // a file inside the home
+      {"CTL/ABS.TMP", "", "USERS.DAT"},              // the same by absolute path
+      {"CTL/DIR.TMP", "../DATA", "DATA/KEEP.DAT"},   // a directory
+      {"CTL/OUT.TMP", "../../OUT.DAT", "../OUT.DAT"},  // outside the home
+      {"CTL/GONE.TMP", "../NONE.DAT", nullptr},      // pointing nowhere
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    Link(c.link, *c.target ? std::string(c.target) : Host("USERS.DAT"));
+    const std::string dos = "CTL\\" + std::string(c.link).substr(4);
+    EXPECT_EQ(pc::DosDelete(dos), 0);
+    EXPECT_FALSE(HostHas(c.link)) << "the link is still there";
+    EXPECT_EQ(pc::DosDelete(dos), pc::kDosFileNotFound);
+    if (c.keeps) {
+      EXPECT_TRUE(fs::exists(Host(c.keeps))) << c.keeps << " was deleted";
+    }
+  }
+  EXPECT_EQ(Get("USERS.DAT"), "users");
+  EXPECT_EQ(Get("DATA/KEEP.DAT"), "keep");
   EXPECT_EQ(testing_support::ReadBytes(outer_ + "/OUT.DAT"), "outside");
 }
 

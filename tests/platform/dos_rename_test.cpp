@@ -12,6 +12,7 @@ TEST_F(DosDrive, RenameMovesAFileAndNeverReplaces) {
   Put("OTHER.DAT", "other");
   Dir("SUB");
   Dir("DIR");
+  Link("GONE.DAT", "NOWHERE.DAT");
   struct Case {
     const char* from;
     const char* to;
@@ -23,6 +24,7 @@ TEST_F(DosDrive, RenameMovesAFileAndNeverReplaces) {
       {"DIR", "DIR2", pc::kDosAccessDenied},            // a directory
       {"KEEP.DAT", "other.dat", pc::kDosAccessDenied},  // the new name exists, in any case
       {"KEEP.DAT", "SUB", pc::kDosAccessDenied},        // ... also as a directory
+      {"KEEP.DAT", "gone.dat", pc::kDosAccessDenied},   // ... also as a link to nothing
       {"KEEP.DAT", "NONE\\K.DAT", pc::kDosPathNotFound},
       {"KEEP.DAT", "K<.DAT", pc::kDosPathNotFound},     // no valid DOS name
       {"KEEP.DAT", "D:\\K.DAT", pc::kDosNotSameDevice},
@@ -39,6 +41,7 @@ TEST_F(DosDrive, RenameMovesAFileAndNeverReplaces) {
   EXPECT_EQ(Get("OTHER.DAT"), "other");
   EXPECT_TRUE(HostHas("DIR"));
   EXPECT_FALSE(HostHas("DIR2"));
+  EXPECT_FALSE(HostHas("NOWHERE.DAT")) << "the file went where the link points";
 }
 
 TEST_F(DosDrive, RenameNeverReachesOutsideTheHome) {

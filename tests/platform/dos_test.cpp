@@ -286,6 +286,46 @@ TEST_F(DosDrive, AMissingRootFindsNothing) {
   EXPECT_FALSE(fs::exists(outer_ + "/gone"));
 }
 
+// The root is the directory itself, held from the moment it is set: renamed, with
+// a link to another directory put under its old name, it is still where files
+// are found and made. Set by path (a home given to the program) and as the
+// current directory (the directory the program started in).
+TEST_F(DosDrive, TheRootStaysTheDirectoryWhateverBecomesOfItsPath) {
+  for (const bool by_path : {true, false}) {
+    SCOPED_TRACE(by_path ? "by path" : "the current directory");
+    const std::string start = outer_ + "/start", moved = outer_ + "/moved", other = outer_ + "/other";
+    fs::create_directory(start);
+    fs::create_directory(other);
+    testing_support::WriteBytes(start + "/OLD.DBF", "old");
+    const int cwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(cwd, 0);
+    if (by_path) {
+      pc::DosSetRoot(start);
+    } else {
+      ASSERT_EQ(::chdir(start.c_str()), 0);
+      pc::DosSetRoot("");
+    }
+    fs::rename(start, moved);
+    fs::create_directory_symlink(other, start);
+    pc::DosHandle h = 0;
+    EXPECT_EQ(pc::DosCreate("NEW.DBF", 0, h), 0);
+    EXPECT_EQ(pc::DosClose(h), 0);
+    EXPECT_EQ(pc::DosOpen("OLD.DBF", pc::kOpenRead, h), 0);
+    EXPECT_EQ(ReadAll(h), "old");
+    EXPECT_EQ(pc::DosClose(h), 0);
+    EXPECT_EQ(pc::DosMakeDir("CTL"), 0);
+    ASSERT_EQ(::fchdir(cwd), 0);
+    ::close(cwd);
+    EXPECT_TRUE(fs::exists(moved + "/NEW.DBF"));
+    EXPECT_TRUE(fs::is_directory(moved + "/CTL"));
+    EXPECT_TRUE(fs::is_empty(other)) << "a file went where the link points";
+    pc::DosSetRoot(root_);
+    fs::remove(start);
+    fs::remove_all(moved);
+    fs::remove_all(other);
+  }
+}
+
 // --- handles ---
 
 TEST_F(DosDrive, ReadWriteSeekOnOneHandle) {
@@ -457,30 +497,103 @@ TEST_F(DosDrive, TheHandleTableHoldsFifteenFiles) {
   EXPECT_EQ(pc::DosClose(handles[0]), pc::kDosInvalidHandle);
 }
 
-// A file-size limit makes the host stop a write early (EFBIG), as a full disk
-// does: the write succeeds with the count that fit.
-TEST_F(DosDrive, AWriteThatStopsEarlyReportsTheCountWritten) {
+// Whether a file may be written is what the host says for this process, as root
+// too: root writes a table another user owns (mode 0644 or 0600); a file nobody
+// may write (no write bit at all) stays read-only for root, as under DOS.
+TEST_F(DosDrive, RootWritesAnotherOwnersFileButNotOneNobodyMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another owner";
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "no user nobody";
+  struct Case {
+    const char* name;
+    bool other_owner;
+    mode_t mode;
+    std::uint16_t open_error;  // of an open for reading and writing, and of a create
+  } cases[] = {
+      {"THEIRS.DBF", true, 0644, 0},
+      {"PRIVATE.DBF", true, 0600, 0},
+      {"GROUP.DBF", true, 0464, 0},  // a write bit, if not the owner's
+      {"MINE.DBF", false, 0644, 0},
+      {"RO.DBF", true, 0444, pc::kDosAccessDenied},
+      {"MYRO.DBF", false, 0444, pc::kDosAccessDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(c.name, "keep");
+    if (c.other_owner) {
+      ASSERT_EQ(::chown(Host(c.name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    ASSERT_EQ(::chmod(Host(c.name).c_str(), c.mode), 0);
+    std::uint16_t attributes = 0;
+    ASSERT_EQ(pc::DosGetAttributes(c.name, attributes), 0);
+    EXPECT_EQ((attributes & pc::kAttrReadOnly) != 0, c.open_error != 0);
+    pc::DosFindData found;
+    ASSERT_EQ(pc::DosFindFirst(c.name, pc::kAttrReadOnly, found), 0);
+    EXPECT_EQ((found.attributes & pc::kAttrReadOnly) != 0, c.open_error != 0);
+    pc::DosHandle h = 0;
+    EXPECT_EQ(pc::DosOpen(c.name, pc::kOpenReadWrite, h), c.open_error);
+    if (c.open_error == 0) {
+      std::uint16_t done = 0;
+      EXPECT_EQ(pc::DosWrite(h, "new!", 4, done), 0);
+      EXPECT_EQ(pc::DosClose(h), 0);
+      EXPECT_EQ(Get(c.name), "new!");
+    }
+    EXPECT_EQ(pc::DosCreate(c.name, 0, h), c.open_error);
+    if (c.open_error == 0) {
+      EXPECT_EQ(pc::DosClose(h), 0);
+      EXPECT_EQ(Get(c.name), "");
+    } else {
+      EXPECT_EQ(Get(c.name), "keep");
+    }
+  }
+}
+
+// Under a file-size limit a write that would pass it writes nothing and reports
+// 0 written (the host would write up to the limit and tear a record rewritten in
+// place); a write that ends at or below it is whole.
+TEST_F(DosDrive, AWritePastTheFileSizeLimitWritesNothing) {
+  Put("BIG.DAT", std::string(120, 'o'));
   pc::DosHandle h = 0;
-  ASSERT_EQ(pc::DosCreate("BIG.DAT", 0, h), 0);
+  ASSERT_EQ(pc::DosOpen("BIG.DAT", pc::kOpenReadWrite, h), 0);
   rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 100) GTEST_SKIP() << "hard limit";
+  struct Case {
+    std::int32_t at;
+    std::uint16_t count;
+    std::uint16_t done;
+  } cases[] = {
+      {0, 100, 100},  // ends at the limit
+      {60, 46, 0},    // a record rewritten across it: left as it was
+      {99, 2, 0},
+      {100, 1, 0},    // at the limit, inside the file
+      {130, 10, 0},   // past the end and the limit
+      {99, 1, 1},
+  };
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
   small.rlim_cur = 100;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string data(150, 'x');
-  std::uint16_t first = 0, second = 7;
-  const std::uint16_t rc1 = pc::DosWrite(h, data.data(), 150, first);
-  const std::uint16_t rc2 = pc::DosWrite(h, data.data(), 10, second);
+  std::string expected(120, 'o');
+  std::vector<std::string> failures;
+  for (const Case& c : cases) {
+    std::uint32_t pos = 0;
+    std::uint16_t done = 7;
+    const std::string data(c.count, 'n');
+    const std::uint16_t rc = pc::DosSeek(h, c.at, pc::kSeekSet, pos) != 0
+                                 ? 99
+                                 : pc::DosWrite(h, data.data(), c.count, done);
+    if (rc != 0 || done != c.done) {
+      failures.push_back(std::to_string(c.at) + "+" + std::to_string(c.count) + ": rc " +
+                         std::to_string(rc) + ", done " + std::to_string(done));
+    }
+    if (c.done > 0) expected.replace(static_cast<std::size_t>(c.at), c.done, c.done, 'n');
+  }
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(rc1, 0);
-  EXPECT_EQ(first, 100);
-  EXPECT_EQ(rc2, 0);
-  EXPECT_EQ(second, 0);
+  EXPECT_EQ(failures, std::vector<std::string>{});
   ASSERT_EQ(pc::DosClose(h), 0);
-  EXPECT_EQ(fs::file_size(Host("BIG.DAT")), 100u);
+  EXPECT_EQ(Get("BIG.DAT"), expected);
 }
 
 // --- find first ---

@@ -52,6 +52,7 @@ TEST_F(DosFaults, EachArmedCallFailsWithTheGivenError) {
        [](pc::DosHandle) { std::uint16_t c; return pc::DosCountryCode(c); }},
       {DosCall::Delete, "delete", [](pc::DosHandle) { return pc::DosDelete("F.DAT"); }},
       {DosCall::Rename, "rename", [](pc::DosHandle) { return pc::DosRename("F.DAT", "H.DAT"); }},
+      {DosCall::LockDir, "lock directory", [](pc::DosHandle) { return pc::DosLockDir("\\"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // The terminal key decoder: every key of the terminal-to-BIOS table in its common
-// forms, modifiers, protocols, paste, split reads, the lone Esc and mouse reports.
+// forms, modifiers, protocols, paste, split reads, the lone Esc and mouse reports,
+// and the control strings and over-long sequences that must never become keys.
 #include "platform/terminal_keys.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,18 @@
 namespace {
 
 constexpr std::uint32_t kBreak = 0x10000;  // stands for a Ctrl-Break item in the tables
+
+constexpr std::uint32_t kMouseItem = 0x20000;  // stands for a mouse report in the tables
+
+std::vector<std::uint32_t> Items(const std::deque<pc::InputItem>& out) {
+  std::vector<std::uint32_t> items;
+  for (const pc::InputItem& item : out) {
+    if (item.kind == pc::InputItem::Kind::Break) items.push_back(kBreak);
+    else if (item.kind == pc::InputItem::Kind::Mouse) items.push_back(kMouseItem);
+    else items.push_back(item.key);
+  }
+  return items;
+}
 
 // Keys (and Breaks) decoded from bytes that arrive in one read, after the quiet
 // time has passed.
@@ -171,6 +184,83 @@ const std::vector<KeyCase>& Table() {
       {"after paste keys again", "\x1b[200~x\x1b[201~\x1b[A", {0x2D78, pc::Up}},
       {"sequence broken by a control byte", "\x1b[1\x03", {pc::CtrlC}},
       {"many keys in one read", "\x1b[A\x1b[B\rq", {pc::Up, pc::Down, pc::Enter, 0x1071}},
+      // rxvt: $ is Shift, ^ Ctrl, @ Ctrl-Shift in place of the tilde; Shift with a
+      // function key is the vt220's F11-F20 (23~ to 34~), Shift-F11/F12 23$/24$.
+      {"rxvt Shift-Ins", "\x1b[2$", {pc::Ins}},
+      {"rxvt Ctrl-Ins", "\x1b[2^", {0x9200}},
+      {"rxvt Shift-Del, then x: both", "\x1b[3$x", {pc::Del, 0x2D78}},
+      {"rxvt Ctrl-Del", "\x1b[3^", {0x9300}},
+      {"rxvt Shift-Home", "\x1b[7$", {pc::Home}},
+      {"rxvt Ctrl-Home", "\x1b[7^", {pc::CtrlHome}},
+      {"rxvt Ctrl-End", "\x1b[8^", {pc::CtrlEnd}},
+      {"rxvt Ctrl-Shift-End: Ctrl wins", "\x1b[8@", {pc::CtrlEnd}},
+      {"rxvt Ctrl-PgUp", "\x1b[5^", {pc::CtrlPgUp}},
+      {"rxvt Ctrl-PgDn", "\x1b[6^", {pc::CtrlPgDn}},
+      {"rxvt Ctrl-F1", "\x1b[11^", {pc::CtrlFKey(1)}},
+      {"rxvt Ctrl-F10", "\x1b[21^", {pc::CtrlFKey(10)}},
+      {"rxvt Shift-F11", "\x1b[23$", {0x8700}},
+      {"rxvt Shift-F12", "\x1b[24$", {0x8800}},
+      {"rxvt Ctrl-F12", "\x1b[24^", {0x8A00}},
+      {"rxvt Ctrl-Shift-F11", "\x1b[23@", {0x8900}},
+      {"rxvt Ctrl-Shift-F3", "\x1b[25^", {pc::CtrlFKey(3)}},
+      {"rxvt unknown key number with $, then x", "\x1b[99$x", {0x2D78}},
+      {"Shift-F3 vt220", "\x1b[25~", {pc::ShiftFKey(3)}},
+      {"Shift-F4 vt220", "\x1b[26~", {pc::ShiftFKey(4)}},
+      {"Shift-F5 vt220", "\x1b[28~", {pc::ShiftFKey(5)}},
+      {"Shift-F6 vt220", "\x1b[29~", {pc::ShiftFKey(6)}},
+      {"Shift-F7 vt220", "\x1b[31~", {pc::ShiftFKey(7)}},
+      {"Shift-F8 vt220", "\x1b[32~", {pc::ShiftFKey(8)}},
+      {"Shift-F9 vt220", "\x1b[33~", {pc::ShiftFKey(9)}},
+      {"Shift-F10 vt220", "\x1b[34~", {pc::ShiftFKey(10)}},
+      {"the vt220's gaps are no keys", "\x1b[27~\x1b[30~\x1b[16~", {}},
+      {"rxvt Shift-Up", "\x1b[a", {pc::Up}},
+      {"rxvt Shift-Down", "\x1b[b", {pc::Down}},
+      {"rxvt Shift-Right", "\x1b[c", {pc::Right}},
+      {"rxvt Shift-Left", "\x1b[d", {pc::Left}},
+      {"rxvt Ctrl-Up", "\x1bOa", {0x8D00}},
+      {"rxvt Ctrl-Down", "\x1bOb", {0x9100}},
+      {"rxvt Ctrl-Right", "\x1bOc", {pc::CtrlRight}},
+      {"rxvt Ctrl-Left", "\x1bOd", {pc::CtrlLeft}},
+      {"SS3 broken by a control byte", "\x1bO\x03", {pc::CtrlC}},
+      // Mouse reporting is off here: ESC [ M is SCO's F1, and what follows is keys.
+      {"SCO F1", "\x1b[M", {pc::F1}},
+      {"SCO F1, then keys", "\x1b[Mab", {pc::F1, 0x1E61, 0x3062}},
+      // A telnet-style client's line end is one Enter.
+      {"CR LF", "\r\n", {pc::Enter}},
+      {"CR NUL", std::string("\r\0", 2), {pc::Enter}},
+      {"two lines CR LF", "a\r\nb\r\n", {0x1E61, pc::Enter, 0x3062, pc::Enter}},
+      {"CR CR", "\r\r", {pc::Enter, pc::Enter}},
+      {"LF CR", "\n\r", {0x240A, pc::Enter}},
+      // Control strings are skipped whole, never typed: the key after them arrives.
+      {"DCS with Ctrl-Y, a path, CR and Y", "\x1bP\x19" "EVIL\\PATH\rY\x1b\\x", {0x2D78}},
+      {"DCS answer XTVERSION", "\x1bP>|XTerm(390)\x1b\\x", {0x2D78}},
+      {"OSC ended by BEL", "\x1b]0;title\r\x07x", {0x2D78}},
+      {"OSC ended by ST", "\x1b]52;c;YWJj\x1b\\x", {0x2D78}},
+      {"APC", "\x1b_Gi=31;OK\x03\x1b\\x", {0x2D78}},
+      {"PM", "\x1b^private\rmessage\x1b\\x", {0x2D78}},
+      {"SOS", "\x1bXstring\x1b\\x", {0x2D78}},
+      {"DCS as UTF-8 C1 codes", "\xC2\x90" "EVIL\r\xC2\x9C" "x", {0x2D78}},
+      {"OSC as UTF-8 C1, BEL", "\xC2\x9D" "0;t\x07x", {0x2D78}},
+      {"a DCS longer than the text kept", "\x1bP" + std::string(3000, 'a') + "\r\x1b\\x", {0x2D78}},
+      {"an ESC that is not ST cuts the string off", "\x1b]0;t\x1b[A", {pc::Up}},
+      {"ESC P alone is Alt-P", "\x1bP", {0x1900}},
+      {"ESC ] alone is Alt-]", "\x1b]", {0x1B00}},
+      {"a CSI of 80 bytes", "\x1b[" + std::string(77, '1') + "Ax", {0x2D78}},
+      {"a CSI past the cap with separators", "\x1b[0;" + std::string(100, '2') + ";5Hx", {0x2D78}},
+      {"an SS3 past the cap", "\x1bO0;" + std::string(100, '2') + "Px", {0x2D78}},
+      {"a CSI past the cap broken by a control byte", "\x1b[" + std::string(100, '2') + "\x03", {pc::CtrlC}},
+      // Numbers are clamped, never wrapped: 4294967496 is 200 and 4294967298 is 2
+      // modulo 2^32.
+      {"a parameter past 2^32 opens no paste", "\x1b[4294967496~\x03", {pc::CtrlC}},
+      {"a parameter past 2^32 is no Ins", "\x1b[4294967298~", {}},
+      {"a modifier past 2^32 is no modifier", "\x1b[1;4294967298A", {pc::Up}},
+      {"kitty keypad 0", "\x1b[57399u", {0x0B30}},
+      {"kitty keypad 9", "\x1b[57408u", {0x0A39}},
+      {"modifyOtherKeys Ctrl-|", "\x1b[27;6;124~", {kBreak}},
+      {"kitty Ctrl-|", "\x1b[124;5u", {kBreak}},
+      {"a typed house glyph is no Ctrl-Backspace", "\xE2\x8C\x82", {}},
+      {"a pasted house glyph is no Ctrl-Backspace", "\x1b[200~\xE2\x8C\x82\x1b[201~", {}},
+      {"a stray paste end leaves keys as keys", "\x1b[201~\x03\x1b[A", {pc::CtrlC, pc::Up}},
   };
   return cases;
 }
@@ -219,8 +309,10 @@ TEST(TerminalKeys, LoneEscAfterTheQuietTime) {
   d.Feed("\x1b", 1000, out);
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(d.Deadline(), 1000 + pc::TerminalKeyDecoder::kEscQuietMicros);
-  EXPECT_GE(pc::TerminalKeyDecoder::kEscQuietMicros, 10000);
-  EXPECT_LE(pc::TerminalKeyDecoder::kEscQuietMicros, 25000);
+  // Longer than the 25 ms a poor ssh link puts between ESC and its rest, and no
+  // longer than Esc may take to act.
+  EXPECT_GT(pc::TerminalKeyDecoder::kEscQuietMicros, 50000);
+  EXPECT_LE(pc::TerminalKeyDecoder::kEscQuietMicros, 100000);
   d.Expire(d.Deadline() - 1, out);
   EXPECT_TRUE(out.empty());
   d.Expire(d.Deadline(), out);
@@ -234,7 +326,7 @@ TEST(TerminalKeys, EscThenKeysLongAfterAreSeparate) {
   pc::TerminalKeyDecoder d;
   std::deque<pc::InputItem> out;
   d.Feed("\x1b", 0, out);
-  d.Feed("[A", 50000, out);
+  d.Feed("[A", pc::TerminalKeyDecoder::kEscQuietMicros + 50000, out);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].key, pc::Esc);
   EXPECT_EQ(out[1].key, 0x1A5B);
@@ -245,6 +337,59 @@ TEST(TerminalKeys, UnambiguousProtocolMakesEscPrefixNoAlt) {
   EXPECT_EQ(Decode("\x1bx", true), (std::vector<std::uint32_t>{pc::Esc, 0x2D78}));
   EXPECT_EQ(Decode("\x1b[", true), (std::vector<std::uint32_t>{pc::Esc, 0x1A5B}));
   EXPECT_EQ(Decode("\x1b[A", true), (std::vector<std::uint32_t>{pc::Up}));
+  EXPECT_EQ(Decode("\x1bP", true), (std::vector<std::uint32_t>{pc::Esc, 0x1950}));
+  // Kitty's Esc key is a whole sequence: it arrives at once, with no quiet time.
+  pc::TerminalKeyDecoder d;
+  d.SetUnambiguous(true);
+  std::deque<pc::InputItem> out;
+  d.Feed("\x1b[27u", 0, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].key, pc::Esc);
+  EXPECT_EQ(d.Deadline(), -1);
+}
+
+// Where the terminal's F11 and F12 are its Shift-F1 and Shift-F2 (rxvt, PuTTY,
+// the linux console), 23~ and 24~ are those; the suffixed forms keep F11/F12.
+TEST(TerminalKeys, Vt220NumberingMakesF11AndF12ShiftF1AndF2) {
+  const std::pair<const char*, std::vector<std::uint32_t>> rows[] = {
+      {"\x1b[23~", {pc::ShiftFKey(1)}}, {"\x1b[24~", {pc::ShiftFKey(2)}},
+      {"\x1b[25~", {pc::ShiftFKey(3)}}, {"\x1b[23$", {0x8700}}, {"\x1b[24^", {0x8A00}},
+      {"\x1b[11~", {pc::F1}},
+  };
+  for (const auto& [bytes, keys] : rows) {
+    pc::TerminalKeyDecoder d;
+    d.SetShiftedF1F2AsF11F12(true);
+    std::deque<pc::InputItem> out;
+    d.Feed(bytes, 0, out);
+    EXPECT_EQ(Items(out), keys) << bytes + 1;
+  }
+}
+
+// A terminal with SCO's function keys: CSI and one final for each key and shift
+// state. Its ESC [ M is F1 even while the mouse reports; the other keys stay.
+TEST(TerminalKeys, ScoFunctionKeys) {
+  const std::pair<std::string, std::vector<std::uint32_t>> rows[] = {
+      {"\x1b[M", {pc::F1}},           {"\x1b[M +#", {pc::F1, pc::Space, 0x0D2B, 0x0423}},
+      {"\x1b[N", {pc::F2}},           {"\x1b[P", {pc::F4}},
+      {"\x1b[V", {pc::F10}},          {"\x1b[W", {0x8500}},
+      {"\x1b[X", {0x8600}},           {"\x1b[Y", {pc::ShiftFKey(1)}},
+      {"\x1b[Z", {pc::ShiftTab}},     {"\x1b[a", {pc::ShiftFKey(3)}},
+      {"\x1b[j", {0x8800}},           {"\x1b[k", {pc::CtrlFKey(1)}},
+      {"\x1b[v", {0x8A00}},           {"\x1b[w", {pc::CtrlFKey(1)}},
+      {"\x1b[[", {pc::CtrlFKey(6)}},  {"\x1b[\\", {pc::CtrlFKey(7)}},
+      {"\x1b[{", {0x8A00}},           {"\x1b\x1b[N", {pc::AltFKey(2)}},
+      {"\x1b[A\x1b[H\x1b[3~\x1b[1;5C", {pc::Up, pc::Home, pc::Del, pc::CtrlRight}},
+      {"\x1b[12;40R\x1b[<0;5;6M", {kMouseItem}},
+  };
+  for (const auto& [bytes, keys] : rows) {
+    pc::TerminalKeyDecoder d;
+    d.SetScoFunctionKeys(true);
+    d.SetMouseReporting(true);
+    std::deque<pc::InputItem> out;
+    d.Feed(bytes, 0, out);
+    d.Expire(1000000, out);
+    EXPECT_EQ(Items(out), keys) << bytes.substr(1);
+  }
 }
 
 TEST(TerminalKeys, ModifiersReachTheShiftFlags) {
@@ -256,6 +401,20 @@ TEST(TerminalKeys, ModifiersReachTheShiftFlags) {
   EXPECT_EQ(out[1].shift, pc::kCtrlFlag);
   EXPECT_EQ(out[2].shift, pc::kAltFlag);
   EXPECT_EQ(out[3].shift, 0);
+
+  // rxvt's suffixes and its shifted keys hold Shift and Ctrl in the flags too.
+  const std::pair<const char*, std::uint8_t> rxvt[] = {
+      {"\x1b[2$", pc::kShiftFlag}, {"\x1b[7^", pc::kCtrlFlag},
+      {"\x1b[23@", pc::kCtrlFlag | pc::kShiftFlag}, {"\x1b[25~", pc::kShiftFlag},
+      {"\x1b[a", pc::kShiftFlag}, {"\x1bOd", pc::kCtrlFlag},
+  };
+  for (const auto& [bytes, flags] : rxvt) {
+    std::deque<pc::InputItem> keys;
+    pc::TerminalKeyDecoder rx;
+    rx.Feed(bytes, 0, keys);
+    ASSERT_EQ(keys.size(), 1u) << bytes + 1;
+    EXPECT_EQ(keys[0].shift, flags) << bytes + 1;
+  }
 }
 
 TEST(TerminalKeys, TerminalRepliesAreNoted) {
@@ -334,6 +493,7 @@ TEST(TerminalKeys, SgrMouseReports) {
   for (const MouseCase& c : cases) {
     pc::TerminalKeyDecoder d;
     d.SetScreenOrigin(10, 2, 25);
+    d.SetMouseReporting(true);
     std::deque<pc::InputItem> out;
     d.Feed(c.bytes, 0, out);
     ASSERT_EQ(out.size(), 1u) << c.what;
@@ -359,6 +519,7 @@ TEST(TerminalKeys, PressAndReleaseInOneReadStayTwoItems) {
 
 TEST(TerminalKeys, X10ReleaseLetsGoOfEveryButton) {
   pc::TerminalKeyDecoder d;
+  d.SetMouseReporting(true);
   std::deque<pc::InputItem> out;
   d.Feed("\x1b[M +#\x1b[M\"+#\x1b[M#+#", 0, out);  // left press, right press, release
   ASSERT_EQ(out.size(), 3u);
@@ -376,46 +537,105 @@ TEST(TerminalKeys, WheelIsIgnored) {
   EXPECT_TRUE(out.empty());
 }
 
+// Buttons the PC mouse does not have (the wheel, 128 and up for buttons 8-11,
+// any larger number) are no click, however their bits fall.
+TEST(TerminalKeys, ExtraButtonsAreIgnored) {
+  for (const char* report : {"\x1b[<128;5;6M", "\x1b[<129;5;6M", "\x1b[<130;5;6m", "\x1b[<160;5;6M",
+                             "\x1b[<256;5;6M", "\x1b[<258;5;6M", "\x1b[<512;5;6M",
+                             "\x1b[<4294967296;5;6M", "\x1b[M\xa3+#", "\x1b[M\xe0+#"}) {
+    pc::TerminalKeyDecoder d;
+    d.SetMouseReporting(true);
+    std::deque<pc::InputItem> out;
+    d.Feed("\x1b[<0;5;6M", 0, out);  // the left button held
+    d.Feed(report, 1000, out);
+    ASSERT_EQ(out.size(), 1u) << report + 1;
+    EXPECT_EQ(d.mouse_buttons(), 0x01) << report + 1;
+  }
+}
+
+// While the terminal reports the mouse, ESC [ M and three bytes of 20h or more
+// are a report; a control byte among them makes it SCO's F1 and keys.
+TEST(TerminalKeys, X10ReportOnlyWhileReportingAndShapedLikeOne) {
+  struct Case {
+    const char* what;
+    bool reporting;
+    std::string bytes;
+    std::vector<std::uint32_t> items;
+  };
+  const Case cases[] = {
+      {"a report", true, "\x1b[M +#", {kMouseItem}},
+      {"no reporting: F1 and keys", false, "\x1b[M +#", {pc::F1, pc::Space, 0x0D2B, 0x0423}},
+      {"a control byte among the three: F1", true, "\x1b[M \r", {pc::F1, pc::Space, pc::Enter}},
+      {"the next key's ESC among them: F1", true, "\x1b[M\x1b[A", {pc::F1, pc::Up}},
+      {"nothing more after the wait: F1", true, "\x1b[M", {pc::F1}},
+  };
+  for (const Case& c : cases) {
+    pc::TerminalKeyDecoder d;
+    d.SetMouseReporting(c.reporting);
+    std::deque<pc::InputItem> out;
+    d.Feed(c.bytes, 0, out);
+    d.Expire(1000000, out);
+    EXPECT_EQ(Items(out), c.items) << c.what;
+  }
+}
+
 }  // namespace
 
 // An SS3 or CSI sequence whose parameters never end is noise: no terminal sends
-// one, and summing its digits would overflow. It is dropped once it passes the
-// longest sequence the decoder waits for, and what follows is typed text again.
-// (The SS3 case was found by fuzzing: "ESC O 0;" and a run of digits.)
-TEST(TerminalKeys, EndlessParametersAreDroppedNotSummed) {
+// one, and summing its digits would overflow. Once it passes the longest
+// sequence the decoder waits for, it is skipped up to its final byte, nothing of
+// it typed, holding nothing, and what follows is keys again. (The SS3 case was
+// found by fuzzing: "ESC O 0;" and a run of digits.)
+TEST(TerminalKeys, EndlessParametersAreSkippedNotSummed) {
   for (const std::string intro : {"\x1bO", "\x1b["}) {
     pc::TerminalKeyDecoder d;
     std::deque<pc::InputItem> out;
-    const std::string digits(200, '2');
-    d.Feed(intro + "0;" + digits.substr(0, 100), 0, out);
-    d.Feed(digits.substr(100) + "Px", 1000, out);
-    d.Expire(1000000, out);
-    int typed_digits = 0;
-    for (const pc::InputItem& item : out) {
-      EXPECT_EQ(item.kind, pc::InputItem::Kind::Key);
-      if (item.key == 0x0332) ++typed_digits;
-    }
-    // At most the longest sequence went; the other digits are typed "2"s.
-    EXPECT_GE(typed_digits, 200 - 70) << intro;
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back().key, 0x2D78) << intro;  // x
+    const std::string digits(200000, '2');
+    for (std::size_t at = 0; at < digits.size(); at += 4096)
+      d.Feed(intro.substr(0, at ? 0 : 2) + (at ? "" : "0;") + digits.substr(at, 4096),
+             static_cast<std::int64_t>(at), out);
+    d.Feed("Px", 300000, out);
+    d.Expire(2000000, out);
+    EXPECT_EQ(Items(out), (std::vector<std::uint32_t>{0x2D78})) << intro;  // x
     EXPECT_EQ(d.Deadline(), -1) << intro;
   }
 }
 
-namespace {
-
-constexpr std::uint32_t kMouseItem = 0x20000;  // stands for a mouse report in the tables
-
-std::vector<std::uint32_t> Items(const std::deque<pc::InputItem>& out) {
-  std::vector<std::uint32_t> items;
-  for (const pc::InputItem& item : out) {
-    if (item.kind == pc::InputItem::Kind::Break) items.push_back(kBreak);
-    else if (item.kind == pc::InputItem::Kind::Mouse) items.push_back(kMouseItem);
-    else items.push_back(item.key);
-  }
-  return items;
+// Control strings never become keys, however much of them comes: a burst of
+// megabytes of them leaves the queue empty and the key after them arrives.
+TEST(TerminalKeys, ABurstOfControlStringsQueuesNothing) {
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  std::string burst;
+  while (burst.size() < 4 * 1024 * 1024)
+    burst += "\x1bP\x19" "EVIL\\PATH\rY\x1b\\\x1b]0;t\x07\x1b_" + std::string(3000, 'a') + "\x1b\\";
+  for (std::size_t at = 0; at < burst.size(); at += 4096) d.Feed(burst.substr(at, 4096), 0, out);
+  EXPECT_TRUE(out.empty());
+  d.Feed("x", 1000, out);
+  EXPECT_EQ(Items(out), (std::vector<std::uint32_t>{0x2D78}));
 }
+
+// What waits unread is bounded: a paste of 64 K characters arrives whole, keys
+// beyond that are dropped, and a Ctrl-Break still gets through.
+TEST(TerminalKeys, UnreadInputIsBounded) {
+  constexpr std::size_t kMax = pc::TerminalKeyDecoder::kMaxUnreadItems;
+  pc::TerminalKeyDecoder d;
+  std::deque<pc::InputItem> out;
+  const std::string paste = "\x1b[200~" + std::string(kMax, 'a') + "\x1b[201~";
+  for (std::size_t at = 0; at < paste.size(); at += 4096) d.Feed(paste.substr(at, 4096), 0, out);
+  EXPECT_EQ(out.size(), kMax);
+  d.Feed(std::string(5000, 'b'), 1000, out);
+  d.Feed("\x1c", 2000, out);
+  ASSERT_EQ(out.size(), kMax + 1);
+  EXPECT_EQ(out[kMax - 1].key, 0x1E61);  // the paste whole, nothing of it pushed out
+  EXPECT_EQ(out.back().kind, pc::InputItem::Kind::Break);
+  // Once the program has read some, keys are taken again.
+  out.erase(out.begin(), out.begin() + 10);
+  d.Feed("c", 3000, out);
+  EXPECT_EQ(out.back().key, 0x2E63);
+}
+
+namespace {
 
 struct Piece {
   std::int64_t at_us;
@@ -429,10 +649,12 @@ struct SlowCase {
 };
 
 // Pieces as a slow link delivers them, the host asking the decoder to settle
-// whatever is due just before each read, and at the end a second later.
+// whatever is due just before each read, and at the end a second later; the
+// terminal reports the mouse.
 std::vector<std::uint32_t> DecodePieces(const std::vector<Piece>& pieces,
                                         std::int64_t esc_quiet_us = -1) {
   pc::TerminalKeyDecoder d;
+  d.SetMouseReporting(true);
   if (esc_quiet_us >= 0) d.SetEscQuiet(esc_quiet_us);
   std::deque<pc::InputItem> out;
   for (const Piece& p : pieces) {
@@ -444,7 +666,8 @@ std::vector<std::uint32_t> DecodePieces(const std::vector<Piece>& pieces,
 }
 
 // Once a sequence has begun past its introducer, its pieces may come far apart;
-// a lone ESC (and ESC [, which Alt-[ sends) still counts after 20 ms.
+// a lone ESC (and ESC [, which Alt-[ sends) counts after 100 ms, which the jitter
+// of an ssh link stays below.
 TEST(TerminalKeys, BegunSequencesWaitForTheirRestOverASlowLink) {
   const SlowCase cases[] = {
       {"paste opened in two pieces",
@@ -458,9 +681,20 @@ TEST(TerminalKeys, BegunSequencesWaitForTheirRestOverASlowLink) {
       {"X10 mouse report in pieces", {{0, "\x1b[M"}, {50000, " +"}, {100000, "#"}}, {kMouseItem}},
       {"a character of two bytes", {{0, "\xC3"}, {100000, "\xA4"}}, {0x0084}},
       {"rxvt Alt with a cursor key", {{0, "\x1b\x1b[1"}, {100000, ";5A"}}, {0x9800}},
+      {"Right with its [C 25 ms after the ESC", {{0, "\x1b"}, {25000, "[C"}}, {pc::Right}},
+      {"Right with its [C 60 ms after the ESC", {{0, "\x1b"}, {60000, "[C"}}, {pc::Right}},
+      {"Alt-x with its x 60 ms after the ESC", {{0, "\x1b"}, {60000, "x"}}, {0x2D00}},
+      {"CR and LF 10 ms apart", {{0, "\r"}, {10000, "\n"}}, {pc::Enter}},
+      {"a DCS in pieces", {{0, "\x1bP>|xterm"}, {50000, "(390)\x1b"}, {100000, "\\x"}}, {0x2D78}},
+      {"an OSC whose BEL is late", {{0, "\x1b]0;abc"}, {250000, "\x07x"}}, {0x2D78}},
+      {"a long CSI whose final is late", {{0, "\x1b[" + std::string(70, '1')}, {100000, "~x"}}, {0x2D78}},
       // The fast cases stay fast.
-      {"Esc, then typed keys", {{0, "\x1b"}, {50000, "[A"}}, {pc::Esc, 0x1A5B, 0x1E41}},
-      {"Alt-[, then a typed key", {{0, "\x1b["}, {50000, "A"}}, {0x1A00, 0x1E41}},
+      {"Esc, then typed keys", {{0, "\x1b"}, {150000, "[A"}}, {pc::Esc, 0x1A5B, 0x1E41}},
+      {"Alt-[, then a typed key", {{0, "\x1b["}, {150000, "A"}}, {0x1A00, 0x1E41}},
+      {"Enter, then Ctrl-J", {{0, "\r"}, {150000, "\n"}}, {pc::Enter, 0x240A}},
+      {"a string that lost its end, then a key", {{0, "\x1b]0;abc"}, {400000, "x"}}, {0x2D78}},
+      {"a long CSI that lost its final, then a key", {{0, "\x1b[" + std::string(70, '1')}, {400000, "x"}},
+       {0x2D78}},
       // The long wait has an end: what follows a broken sequence is typed again.
       {"a sequence broken off", {{0, "\x1b[1"}, {400000, ";5D"}}, {0x273B, 0x0635, 0x2044}},
   };
@@ -474,7 +708,7 @@ TEST(TerminalKeys, BegunSequenceDeadlineIsLaterThanTheLoneEscs) {
   const std::int64_t lone = d.Deadline();
   d.Feed("[2", 1000, out);
   const std::int64_t begun = d.Deadline();
-  EXPECT_EQ(lone, 20000);
+  EXPECT_EQ(lone, pc::TerminalKeyDecoder::kEscQuietMicros);
   EXPECT_EQ(begun, 1000 + 300000);
   EXPECT_EQ(pc::TerminalKeyDecoder::kSequenceQuietMicros, 300000);
   EXPECT_TRUE(out.empty());
@@ -507,10 +741,11 @@ TEST(TerminalKeys, UnterminatedPasteEndsWhenQuiet) {
 }
 
 TEST(TerminalKeys, EscDelayAsCursesReadsIt) {
+  constexpr std::int64_t kDefault = pc::TerminalKeyDecoder::kEscQuietMicros;
   const std::pair<const char*, std::int64_t> values[] = {
-      {nullptr, 20000}, {"", 20000},   {"0", 0},          {"5", 5000},   {"100", 100000},
-      {"1000", 1000000}, {"10000", 10000000}, {"10001", 20000}, {"-5", 20000}, {"25ms", 20000},
-      {"abc", 20000},   {" 50", 20000}, {"99999999999999999999", 20000},
+      {nullptr, kDefault}, {"", kDefault},   {"0", 0},          {"5", 5000},   {"20", 20000},
+      {"1000", 1000000}, {"10000", 10000000}, {"10001", kDefault}, {"-5", kDefault}, {"25ms", kDefault},
+      {"abc", kDefault},   {" 50", kDefault}, {"99999999999999999999", kDefault},
   };
   for (const auto& [value, micros] : values)
     EXPECT_EQ(pc::TerminalKeyDecoder::EscQuietFrom(value), micros) << (value ? value : "(unset)");
@@ -546,7 +781,13 @@ TEST(TerminalKeys, TypedBytesInTheLocalesCharset) {
       {"signs", pc::TerminalCharset::Latin1, "\xA3\xBD\xB0\xB1\xAB", {0x009C, 0x00AB, 0x00F8, 0x00F1, 0x00AE}},
       {"ASCII among them", pc::TerminalCharset::Latin1, "a\xE4" "b", {0x1E61, 0x0084, 0x3062}},
       {"no code page character: dropped", pc::TerminalCharset::Latin1, "\xA4\xA9\xC3", {}},
-      {"C1 control codes dropped", pc::TerminalCharset::Latin1, "\x85\x9B" "a", {0x1E61}},
+      {"C1 control codes dropped", pc::TerminalCharset::Latin1, "\x85\x81\x9C" "a", {0x1E61}},
+      {"8-bit CSI", pc::TerminalCharset::Latin1, "\x9B" "A\x9B" "3~", {pc::Up, pc::Del}},
+      {"8-bit SS3", pc::TerminalCharset::Latin1, "\x8FP", {pc::F1}},
+      {"8-bit DCS", pc::TerminalCharset::Latin1, "\x90\x19" "EVIL\\PATH\rY\x9C" "x", {0x2D78}},
+      {"8-bit OSC ended by BEL", pc::TerminalCharset::Latin1, "\x9D" "0;t\x07x", {0x2D78}},
+      {"8-bit APC ended by ESC \\", pc::TerminalCharset::Latin9, "\x9F" "apc\x1b\\x", {0x2D78}},
+      {"pasted C1 codes dropped", pc::TerminalCharset::Latin1, "\x1b[200~a\x9B" "A\x1b[201~", {0x1E61, 0x1E41}},
       {"no-break space", pc::TerminalCharset::Latin1, "\xA0", {0x00FF}},
       {"Latin-9 euro and oe have none", pc::TerminalCharset::Latin9, "\xA4\xBD\xE4", {0x0084}},
       {"Latin-1 one half", pc::TerminalCharset::Latin1, "\xBD", {0x00AB}},

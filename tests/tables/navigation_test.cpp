@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "errors/error_numbers.h"
@@ -244,7 +245,7 @@ TEST_F(Navigation, RecordsAppendedAndCommittedSurviveAKill) {
     }
     rezor::Commit();
     const char done = rezor::ErrorNumber == 0 ? 'y' : 'n';
-    (void)::write(ready[1], &done, 1);
+    if (::write(ready[1], &done, 1) != 1) std::_Exit(1);  // the parent's read then fails
     for (;;) ::pause();  // killed here, before any close
   }
   ::close(ready[1]);

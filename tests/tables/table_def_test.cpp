@@ -118,7 +118,8 @@ TEST_F(TableDefTest, OpenTableCreatesAMissingTableThatShapelibReads) {
   rezor::OpenTable(kCards, card);
   ASSERT_EQ(rezor::ErrorNumber, 0);
   EXPECT_EQ(rezor::RecCount(), 1);
-  EXPECT_EQ(card.visits, 7);
+  const auto visits = card.visits;  // a packed member: no reference to it
+  EXPECT_EQ(visits, 7);
 }
 
 TEST_F(TableDefTest, UseNamesTheFirstFieldThatDiffersFromTheDefinition) {

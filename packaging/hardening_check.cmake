@@ -1,0 +1,61 @@
+# Checks that a program is built as Debian builds its packages, from its ELF
+# headers (readelf): static PIE (an ELF of type DYN with no program interpreter),
+# a GNU_RELRO segment, immediate binding (BIND_NOW). With SYMBOLS (a GCC binary
+# with its debug information and symbols) also the stack protector in every unit
+# and fortified libc calls (the __*_chk variants, which glibc alone does not
+# bring in).
+#   cmake -DREADELF=readelf -DPROGRAM=path [-DSYMBOLS=ON] -P hardening_check.cmake
+if(NOT READELF)
+  set(READELF readelf)
+endif()
+function(read_elf option out)
+  execute_process(COMMAND ${READELF} -W ${option} ${PROGRAM}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf ${option} ${PROGRAM}: ${err}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(problems "")
+read_elf(-h header)
+if(NOT header MATCHES "Type: +DYN ")
+  string(APPEND problems "  not position-independent (ELF type is not DYN)\n")
+endif()
+read_elf(-l segments)
+if(segments MATCHES "INTERP")
+  string(APPEND problems "  not static: it names a program interpreter\n")
+endif()
+if(NOT segments MATCHES "GNU_RELRO")
+  string(APPEND problems "  no RELRO segment\n")
+endif()
+read_elf(-d dynamic)
+if(NOT dynamic MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" AND NOT dynamic MATCHES "\\(FLAGS_1\\)[^\n]*NOW")
+  string(APPEND problems "  no immediate binding (BIND_NOW)\n")
+endif()
+if(SYMBOLS)
+  # GCC records each unit's options in its debug information (glibc's and the C++
+  # library's archives bring none): every unit must have had the stack protector.
+  read_elf(--string-dump=.debug_str strings)
+  string(REGEX MATCHALL "GNU C[^\n]*" producers "${strings}")
+  if(NOT producers)
+    string(APPEND problems "  no GCC unit records its options (not built with -g by GCC?)\n")
+  endif()
+  foreach(producer IN LISTS producers)
+    if(NOT producer MATCHES " -fstack-protector-strong")
+      string(APPEND problems "  a unit without the stack protector: ${producer}\n")
+    endif()
+  endforeach()
+  read_elf(-s symbols)
+  if(NOT symbols MATCHES " __(memcpy|memmove|memset|snprintf|fprintf|sprintf|vsnprintf|strcpy|strncpy|read)_chk\n")
+    string(APPEND problems "  no fortified libc call (_FORTIFY_SOURCE)\n")
+  endif()
+endif()
+if(problems)
+  message(FATAL_ERROR "${PROGRAM} is not hardened:\n${problems}")
+endif()
+if(SYMBOLS)
+  message(STATUS "${PROGRAM}: static PIE, RELRO, BIND_NOW, stack protector, fortified calls")
+else()
+  message(STATUS "${PROGRAM}: static PIE, RELRO, BIND_NOW")
+endif()
