@@ -147,7 +147,12 @@ dBASE III tables _VER.DBF and _GSET.DBF) in the directory it is started in
 and sets the path of the board's user log. It is a DOS program by design and
 runs in a terminal on an emulated PC text screen of its own, exactly as on an
 80x25 PC screen, with keyboard and mouse.")
+# The program reads the terminal's description from the terminfo database:
+# ncurses-base (required in Debian) has the common entries, ncurses-term the rest.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "ncurses-term")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${rezor_dev_package})
+# The platform layer links ncurses' terminfo library (libtinfo.a).
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libncurses-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
 "text-mode toolkit of QUINTARO on an emulated PC (development files)
