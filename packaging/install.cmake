@@ -76,10 +76,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${docs} ${copyright}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
 # The programs are static PIE on purpose (quintaro_static_program): they use
 # nothing that needs the dynamic loader. lintian takes an ELF of type DYN without
-# an interpreter for a shared library without its dependencies.
+# an interpreter for a shared library without its dependencies. Being static,
+# they carry ncurses' terminfo library (libtinfo) inside, which lintian names an
+# embedded library; the terminfo entries themselves come from the system.
 set(overrides "")
 foreach(program ${programs})
   string(APPEND overrides "quintaro: shared-library-lacks-prerequisites [usr/bin/${program}]\n")
+  string(APPEND overrides "quintaro: embedded-library ncurses [usr/bin/${program}]\n")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides CONTENT "${overrides}")
 install(FILES ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides
