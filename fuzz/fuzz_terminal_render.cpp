@@ -56,10 +56,10 @@ testing_support::ModelEncoding EncodingOf(pc::TerminalCharset charset) {
 // bytes, in the G0 set they need, read by a model terminal of one cell.
 std::string GlyphShown(std::uint8_t code, pc::TerminalCharset charset) {
   if (charset == pc::TerminalCharset::Utf8) return std::string(pc::Cp437Utf8(code));
-  const pc::CellGlyph& g = pc::GlyphFor(code, charset);
+  const pc::NarrowGlyph g = pc::Cp437Narrow(code, charset);
   testing_support::TerminalModel cell(1, 1, EncodingOf(charset));
-  std::string bytes = g.set == pc::G0Set::LineDrawing ? pc::G0Designation(g.set) : "";
-  cell.Feed(bytes + std::string(g.bytes, g.len));
+  std::string bytes = g.set == pc::G0Set::LineDrawing ? "\x1b(0" : "";
+  cell.Feed(bytes + std::string(1, static_cast<char>(g.byte)));
   return cell.At(0, 0).glyph;
 }
 

@@ -76,10 +76,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${docs} ${copyright}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
 # The programs are static PIE on purpose (quintaro_static_program): they use
 # nothing that needs the dynamic loader. lintian takes an ELF of type DYN without
-# an interpreter for a shared library without its dependencies.
+# an interpreter for a shared library without its dependencies. Being static,
+# they carry ncurses' terminfo library (libtinfo) inside, which lintian names an
+# embedded library; the terminfo entries themselves come from the system.
 set(overrides "")
 foreach(program ${programs})
   string(APPEND overrides "quintaro: shared-library-lacks-prerequisites [usr/bin/${program}]\n")
+  string(APPEND overrides "quintaro: embedded-library ncurses [usr/bin/${program}]\n")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides CONTENT "${overrides}")
 install(FILES ${PROJECT_BINARY_DIR}/packaging/quintaro.lintian-overrides
@@ -93,6 +96,8 @@ foreach(layer ${REZOR_LAYERS})
   list(APPEND layer_targets quintaro_${layer})
   string(APPEND pc_libs " -lrezor_${layer}")
 endforeach()
+# The platform layer reads the terminal's description through ncurses' terminfo.
+string(APPEND pc_libs " -ltinfo")
 install(TARGETS ${layer_targets} rezor EXPORT RezorTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rezor COMPONENT dev)
@@ -145,7 +150,12 @@ dBASE III tables _VER.DBF and _GSET.DBF) in the directory it is started in
 and sets the path of the board's user log. It is a DOS program by design and
 runs in a terminal on an emulated PC text screen of its own, exactly as on an
 80x25 PC screen, with keyboard and mouse.")
+# The program reads the terminal's description from the terminfo database:
+# ncurses-base (required in Debian) has the common entries, ncurses-term the rest.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "ncurses-term")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${rezor_dev_package})
+# The platform layer links ncurses' terminfo library (libtinfo.a).
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libncurses-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
 "text-mode toolkit of QUINTARO on an emulated PC (development files)

@@ -109,11 +109,16 @@ bool Latin9Differs(std::uint8_t byte) {
   return false;
 }
 
+// DEC Special Graphics replaces 5Fh-7Eh; the Linux console, tmux and rxvt also
+// draw arrows and a block for + , - . 0 in it. Everything else reads the same in
+// both sets.
+G0Set SetOfAscii(std::uint8_t b) {
+  const bool redrawn = b >= 0x5F || b == '+' || b == ',' || b == '-' || b == '.' || b == '0';
+  return redrawn ? G0Set::Ascii : G0Set::Either;
+}
+
 NarrowGlyph NarrowOf(std::uint8_t code, TerminalCharset charset) {
-  if (code >= 0x20 && code < 0x7F) {
-    // DEC Special Graphics replaces 5Fh-7Eh; the rest reads the same in both sets.
-    return {code, code >= 0x5F ? G0Set::Ascii : G0Set::Either};
-  }
+  if (code >= 0x20 && code < 0x7F) return {code, SetOfAscii(code)};
   if (code >= 0xB3 && code <= 0xDA) {
     return {static_cast<std::uint8_t>(kLineDrawing[code - 0xB3]), G0Set::LineDrawing};
   }
@@ -129,7 +134,7 @@ NarrowGlyph NarrowOf(std::uint8_t code, TerminalCharset charset) {
     if (c == code) return {static_cast<std::uint8_t>(dec), G0Set::LineDrawing};
   }
   const auto b = static_cast<std::uint8_t>(kAsciiNearest[code]);
-  return {b, b >= 0x5F ? G0Set::Ascii : G0Set::Either};
+  return {b, SetOfAscii(b)};
 }
 
 struct NarrowTables {

@@ -59,9 +59,11 @@ TerminalCharset CharsetOfLocale(std::string_view name);
 // The charset of LC_CTYPE: the first set and non-empty of LC_ALL, LC_CTYPE, LANG.
 TerminalCharset CharsetFromEnvironment();
 
-// Which G0 character set a byte of NarrowGlyph needs: either of them (space, digits,
-// capitals and most punctuation, and every byte from A0h up, which G0 does not
-// touch), ASCII (B), or DEC Special Graphics (0), the line drawing set.
+// Which G0 character set a byte of NarrowGlyph needs: either of them (space, the
+// digits 1-9, capitals and the punctuation no terminal redraws, and every byte
+// from A0h up, which G0 does not touch), ASCII (B: 5Fh-7Eh and + , - . 0, which
+// line drawing shows as other glyphs), or DEC Special Graphics (0), the line
+// drawing set.
 enum class G0Set : std::uint8_t { Either, Ascii, LineDrawing };
 
 struct NarrowGlyph {

@@ -103,9 +103,9 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeSkipped(bool forced, std::siz
   return Step::Consumed;
 }
 
-// No DCS answer is asked for yet; the terminal's identification will be read here.
+// The DCS answers asked for: XTVERSION's, DCS > | name(version) ST.
 void TerminalKeyDecoder::OnDeviceControlString(std::string_view payload) {
-  static_cast<void>(payload);
+  if (payload.substr(0, 2) == ">|") XtVersionReply(payload.substr(2));
 }
 
 }  // namespace pc

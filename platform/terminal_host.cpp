@@ -51,9 +51,9 @@ struct TerminalState {
   termios raw{};
   int saved_stderr = -1;  // the real standard error while it is captured
   int capture_fd = -1;    // where standard error goes meanwhile
-  char leave[256] = {};   // bytes that put the terminal's modes back
+  char leave[512] = {};   // bytes that put the terminal's modes back
   std::size_t leave_len = 0;
-  char enter[128] = {};   // bytes that set them again (after a stop)
+  char enter[256] = {};   // bytes that set them again (after a stop)
   std::size_t enter_len = 0;
   // The terminal's output, opened again as a description of its own so that it
   // can be non-blocking without making the shell's descriptor so.
@@ -201,10 +201,6 @@ void SetBytes(char* dst, std::size_t cap, std::size_t& len, const std::string& s
 // the SGR form (no limit at column 223, releases tell their button).
 constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l";
 
-bool StartsWith(const char* s, const char* prefix) {
-  return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
-}
-
 void AtExit() {
   // exit() called from elsewhere: the terminal must still be put back.
   LeaveTerminal();
@@ -219,7 +215,7 @@ bool TerminalHost::Usable(std::string& why) {
     return false;
   }
   const char* term = std::getenv("TERM");
-  if (!term || !*term || std::strcmp(term, "dumb") == 0) {
+  if (!term || !*term || std::strcmp(term, "dumb") == 0 || !CapsFromEnvironment().addressable) {
     why = "the terminal type (TERM) cannot show a full screen";
     return false;
   }
@@ -227,19 +223,12 @@ bool TerminalHost::Usable(std::string& why) {
 }
 
 TerminalHost::TerminalHost() {
-  const char* term = std::getenv("TERM");
-  term = term ? term : "";
-  // The PC mouse needs a terminal that reports it the xterm way; the linux console
-  // and the DEC terminals do not.
-  mouse_available_ = *term && !StartsWith(term, "linux") && !StartsWith(term, "vt") &&
-                     std::strcmp(term, "dumb") != 0 && !StartsWith(term, "cons");
-  const char* colorterm = std::getenv("COLORTERM");
-  bool truecolor = colorterm && (std::strcmp(colorterm, "truecolor") == 0 ||
-                                 std::strcmp(colorterm, "24bit") == 0);
+  caps_ = CapsFromEnvironment();
+  mouse_available_ = caps_.mouse;
   // A locale that is not UTF-8 gets frames in the terminal's line drawing set and
   // the nearest characters its charset has; its typed bytes are read in it too.
   charset_ = CharsetFromEnvironment();
-  renderer_ = TerminalRenderer(truecolor ? ColorDepth::TrueColor : ColorDepth::Ansi16, charset_);
+  renderer_ = TerminalRenderer(caps_, charset_);
   decoder_.SetCharset(charset_);
   // The lone-Esc quiet time as curses programs take it.
   decoder_.SetEscQuiet(TerminalKeyDecoder::EscQuietFrom(std::getenv("ESCDELAY")));
@@ -256,11 +245,13 @@ TerminalHost::TerminalHost() {
   g.raw.c_cc[VMIN] = 1;
   g.raw.c_cc[VTIME] = 0;
 
-  // Alternate screen, cursor hidden until a frame shows it, bracketed paste; then
-  // ask for the kitty keyboard protocol's state and for the device attributes:
-  // a terminal that knows the protocol answers the first before the second.
-  const std::string enter = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
+  // Alternate screen, cursor hidden until a frame shows it, bracketed paste, G1 as
+  // line drawing where the terminal shifts to it; then ask for the kitty keyboard
+  // protocol's state, the terminal's name and version (XTVERSION), the secondary
+  // and the primary device attributes: every terminal answers the last, and a
+  // terminal that knows the others answers them before it.
   UpdateLeaveBytes();
+  const std::string enter(g.enter, g.enter_len);
 
   TerminalSignalActions actions;
   actions.leave = LeaveTerminal;
@@ -273,9 +264,12 @@ TerminalHost::TerminalHost() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g.raw);
   g_active = 1;
   std::atexit(AtExit);
-  out_ = enter + "\x1b[?u\x1b[c";
+  out_ = enter;
+  if (caps_.queries) {
+    out_ += "\x1b[?u\x1b[>0q\x1b[>c\x1b[c";
+    awaiting_answer_ = true;
+  }
   Flush();
-  awaiting_answer_ = true;
 
   // Standard error written now would scribble over the screen and vanish with
   // the alternate screen: keep it and show it at the end.
@@ -306,16 +300,21 @@ TerminalHost::~TerminalHost() {
 
 void TerminalHost::UpdateLeaveBytes() {
   std::string leave = "\x1b[0m";
-  // G0 back to ASCII: a frame may have been cut off inside line drawing, and the
-  // shell's text must not come out as it.
-  if (charset_ != TerminalCharset::Utf8) leave += "\x1b(B";
-  leave += kMouseOff;
-  leave += "\x1b[?2004l";
+  // Out of line drawing: a frame may have been cut off inside it, and the shell's
+  // text must not come out as it.
+  if (charset_ != TerminalCharset::Utf8) leave += caps_.leave_acs;
+  if (caps_.mouse) leave += kMouseOff;
+  leave += caps_.paste_off;
   if (kitty_on_) leave += "\x1b[<u";
   if (modify_other_keys_) leave += "\x1b[>4m";
-  leave += "\x1b[0 q\x1b[?25h\x1b[?1049l";
+  leave += caps_.cursor_reset;
+  leave += caps_.cursor_show;
+  // Without an alternate screen the frame would stay with the shell's prompt in
+  // it: the screen is cleared, in the default colours, as the last step.
+  leave += caps_.enter_alt.empty() ? caps_.clear : caps_.leave_alt;
   SetBytes(g.leave, sizeof g.leave, g.leave_len, leave);
-  std::string enter = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
+  std::string enter = caps_.enter_alt + caps_.cursor_hide + caps_.paste_on;
+  if (charset_ != TerminalCharset::Utf8) enter += caps_.enable_acs;
   if (kitty_on_) enter += "\x1b[>1u";
   if (modify_other_keys_) enter += "\x1b[>4;2m";
   SetBytes(g.enter, sizeof g.enter, g.enter_len, enter);
@@ -351,7 +350,7 @@ void TerminalHost::Restore() {
   for (const std::string& line : kept_) {
     std::size_t len = line.find_last_not_of(' ');
     len = len == std::string::npos ? 0 : len + 1;
-    AppendCp437Text(kept, std::string_view(line).substr(0, len), charset_);
+    AppendCp437Text(kept, std::string_view(line).substr(0, len), charset_, caps_);
     kept += "\r\n";
   }
   WriteTerminal(kept.data(), kept.size());
@@ -488,10 +487,10 @@ void TerminalHost::ReadInput(std::deque<InputItem>& out) {
   }
   if (decoder_.TakeDeviceAttributes()) {
     awaiting_answer_ = false;
-    const char* term = std::getenv("TERM");
-    if (!kitty_on_ && !modify_other_keys_ && term && StartsWith(term, "xterm")) {
+    if (!kitty_on_ && !modify_other_keys_ && decoder_.identity().IsXterm()) {
       // xterm's modifyOtherKeys level 2: Ctrl and Alt with any key arrive encoded.
-      // Terminals that only claim to be xterm ignore the request.
+      // Only for a terminal that says it is xterm: others that take TERM=xterm*
+      // read the request as SGR and underline everything.
       modify_other_keys_ = true;
       out_ += "\x1b[>4;2m";
       UpdateLeaveBytes();

@@ -19,7 +19,7 @@ namespace pc {
 class TerminalHost : public Host {
  public:
   // False, with the reason, when standard input and output are not a usable
-  // terminal (not a tty, or TERM=dumb).
+  // terminal (not a tty, TERM=dumb, or an entry that cannot address the cursor).
   static bool Usable(std::string& why);
 
   TerminalHost();  // takes over the terminal
@@ -37,6 +37,9 @@ class TerminalHost : public Host {
   bool MouseAvailable() override;
   void KeepAfterEnd(const std::vector<std::string>& cp437_lines) override;
   [[noreturn]] void End(int code) override;
+
+  // The terminal's profile, read from terminfo at start-up.
+  const TerminalCaps& caps() const { return caps_; }
 
  private:
   // Acts on what the signal handlers noted; may end the program (SIGTERM, SIGHUP).
@@ -64,6 +67,7 @@ class TerminalHost : public Host {
   void Restore();
   [[noreturn]] void Terminate();
 
+  TerminalCaps caps_;
   TerminalCharset charset_ = TerminalCharset::Utf8;
   TerminalRenderer renderer_;
   TerminalKeyDecoder decoder_;

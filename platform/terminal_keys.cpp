@@ -327,7 +327,7 @@ TerminalKeyDecoder::Step TerminalKeyDecoder::DecodeCsi(std::size_t start, bool f
     SgrMouse(c, out);
     return Step::Consumed;
   }
-  if (c.prefix == '?') {
+  if (c.prefix == '?' || (c.prefix == '>' && c.final == 'c')) {
     TerminalReply(c);
     return Step::Consumed;
   }
@@ -364,9 +364,25 @@ void TerminalKeyDecoder::PasteMarker(int number) {
 // Answers to the host's start-up queries: CSI ? flags u is a terminal that knows
 // the kitty keyboard protocol, CSI ? ... c the device attributes that every
 // terminal sends (and that come after the first, so they close the wait for it).
+// CSI > type ; version ; ... c the secondary device attributes.
 void TerminalKeyDecoder::TerminalReply(const ControlSequence& c) {
+  if (c.prefix == '>') {
+    identity_.da2_type = c.Get(0, 0);
+    identity_.da2_version = c.Get(1, 0);
+    return;
+  }
   if (c.final == 'u') kitty_reply_ = true;
   if (c.final == 'c') device_attributes_ = true;
+}
+
+// XTVERSION's answer is DCS > | name(version) ST.
+void TerminalKeyDecoder::XtVersionReply(std::string_view text) {
+  identity_.xtversion = std::string(text.substr(0, 64));
+}
+
+bool TerminalIdentity::IsXterm() const {
+  if (!xtversion.empty()) return xtversion.rfind("XTerm(", 0) == 0;
+  return da2_type == 41;
 }
 
 TerminalKeyDecoder::Step TerminalKeyDecoder::DecodePaste(bool forced, std::size_t& used,

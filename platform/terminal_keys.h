@@ -18,6 +18,17 @@ namespace pc {
 
 struct ControlSequence;
 
+// What the terminal said of itself in answer to the host's start-up queries.
+struct TerminalIdentity {
+  std::string xtversion;  // XTVERSION's text, as "XTerm(388)"; empty: no answer
+  int da2_type = -1;      // the secondary device attributes: terminal type, -1 no answer
+  int da2_version = -1;   // and its version
+  // xterm itself: XTVERSION names it, or without an XTVERSION answer DA2 gives
+  // xterm's type 41 (other terminals answer DA2 as the VT they emulate, and some
+  // that do not answer XTVERSION at all answer 41 only if they are xterm).
+  bool IsXterm() const;
+};
+
 // BIOS keyboard flag bits the decoder reports with a key or a mouse report.
 constexpr std::uint8_t kShiftFlag = 0x02, kCtrlFlag = 0x04, kAltFlag = 0x08;
 
@@ -94,6 +105,10 @@ class TerminalKeyDecoder {
   // Answers of the terminal to the host's start-up queries, taken once.
   bool TakeKittyReply() { return std::exchange(kitty_reply_, false); }
   bool TakeDeviceAttributes() { return std::exchange(device_attributes_, false); }
+  const TerminalIdentity& identity() const { return identity_; }
+  // The text of an XTVERSION answer (DCS > | text ST); the device control string
+  // path calls it.
+  void XtVersionReply(std::string_view text);
 
   bool in_paste() const { return in_paste_; }
   std::uint8_t mouse_buttons() const { return buttons_; }
@@ -162,6 +177,7 @@ class TerminalKeyDecoder {
   TerminalCharset charset_ = TerminalCharset::Utf8;
   bool kitty_reply_ = false;
   bool device_attributes_ = false;
+  TerminalIdentity identity_;
   std::uint8_t buttons_ = 0;  // held buttons as the mouse reports told: bit 0 left, 1 right, 2 middle
   int origin_col_ = 0, origin_row_ = 0, rows_ = 25;
 };

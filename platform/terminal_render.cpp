@@ -50,14 +50,18 @@ std::string Cup(int col, int row) {
   return s;
 }
 
-// Shortest way along one row from column `from` to `to`.
-std::string Horizontal(int from, int to) {
+// Shortest way along one row from column `from` to `to`; CHA (CSI n G) only where
+// the terminal has it.
+std::string Horizontal(int from, int to, bool cha) {
   if (from == to) return {};
-  std::string best = kCsi;
-  AppendInt(best, to + 1);
-  best += 'G';
+  std::string best;
+  if (cha) {
+    best = kCsi;
+    AppendInt(best, to + 1);
+    best += 'G';
+  }
   auto take = [&best](std::string s) {
-    if (s.size() < best.size()) best = std::move(s);
+    if (best.empty() || s.size() < best.size()) best = std::move(s);
   };
   if (to > from) {
     take(CsiN(to - from, 'C'));
@@ -69,76 +73,150 @@ std::string Horizontal(int from, int to) {
   return best;
 }
 
-void AppendColor(std::string& out, int color, bool background, ColorDepth depth) {
-  if (color < 0) {
-    out += background ? "49" : "39";
-  } else if (depth == ColorDepth::TrueColor) {
-    std::uint32_t rgb = kVgaPalette[color & 15];
-    out += background ? "48;2;" : "38;2;";
-    AppendInt(out, static_cast<int>(rgb >> 16));
-    out += ';';
-    AppendInt(out, static_cast<int>((rgb >> 8) & 0xFF));
-    out += ';';
-    AppendInt(out, static_cast<int>(rgb & 0xFF));
+std::string TrueColorParam(int color, bool background) {
+  std::uint32_t rgb = kVgaPalette[color & 15];
+  std::string s = background ? "48;2;" : "38;2;";
+  AppendInt(s, static_cast<int>(rgb >> 16));
+  s += ';';
+  AppendInt(s, static_cast<int>((rgb >> 8) & 0xFF));
+  s += ';';
+  AppendInt(s, static_cast<int>(rgb & 0xFF));
+  return s;
+}
+
+// What a pen comes to on a terminal: each attribute it shows, and its colours as
+// the terminal's colour numbers (ANSI order, bright 8-15; -1 the default colour).
+struct Looks {
+  bool bold = false, underline = false, blink = false, reverse = false;
+  int fg = -1, bg = -1;
+  bool operator==(const Looks&) const = default;
+};
+
+Looks LooksOf(const Pen& p, const TerminalCaps& c) {
+  Looks l;
+  l.bold = p.bold && !c.bold.empty();
+  l.underline = p.underline && !c.underline.empty();
+  l.blink = p.blink && !c.blink.empty();
+  l.reverse = p.reverse && !c.reverse.empty();
+  if (c.colors == 0) return l;
+  if (p.fg >= 0) {
+    l.fg = AnsiColor(p.fg & 7) + (p.fg & 8);
+    if (!c.truecolor && c.fg[static_cast<std::size_t>(l.fg)].empty()) {
+      // Eight colours: the bright half is the dim colour in bold, as on the
+      // terminals of that time.
+      l.fg &= 7;
+      l.bold = !c.bold.empty();
+    }
+  }
+  if (p.bg >= 0) l.bg = AnsiColor(p.bg & 7);
+  return l;
+}
+
+// The SGR parameter of a colour of Looks (AnsiColor is its own inverse).
+void AddColor(std::string& params, int ansi, bool background, const TerminalCaps& c) {
+  if (!params.empty()) params += ';';
+  if (ansi < 0) {
+    params += background ? "49" : "39";
+  } else if (c.truecolor) {
+    params += TrueColorParam(AnsiColor(ansi & 7) + (ansi & 8), background);
   } else {
-    int base = background ? 40 : (color >= 8 ? 90 : 30);
-    AppendInt(out, base + AnsiColor(color & 7));
+    params += background ? c.bg[static_cast<std::size_t>(ansi & 7)] : c.fg[static_cast<std::size_t>(ansi)];
   }
 }
 
-// The glyphs of every charset, built once.
-struct GlyphTables {
-  std::array<std::array<CellGlyph, 256>, 4> glyph{};
-  GlyphTables() {
-    for (int t = 0; t < 4; ++t) {
-      const auto cs = static_cast<TerminalCharset>(t);
-      for (int c = 0; c < 256; ++c) {
-        CellGlyph& g = glyph[static_cast<std::size_t>(t)][static_cast<std::size_t>(c)];
-        const auto code = static_cast<std::uint8_t>(c);
-        if (cs == TerminalCharset::Utf8) {
-          std::string_view u = Cp437Utf8(code);
-          std::copy(u.begin(), u.end(), g.bytes);
-          g.len = static_cast<std::uint8_t>(u.size());
-          g.set = G0Set::Either;
-        } else {
-          NarrowGlyph n = Cp437Narrow(code, cs);
-          g.bytes[0] = static_cast<char>(n.byte);
-          g.len = 1;
-          g.set = n.set;
-        }
-      }
-    }
-  }
-};
+const TerminalCaps& DepthCaps(ColorDepth depth) {
+  static const TerminalCaps ansi = XtermCaps();
+  static const TerminalCaps truecolor = [] {
+    TerminalCaps c = XtermCaps();
+    c.truecolor = true;
+    return c;
+  }();
+  return depth == ColorDepth::TrueColor ? truecolor : ansi;
+}
 
-const GlyphTables& Glyphs() {
-  static const GlyphTables tables;
-  return tables;
+// The nearest ASCII of a VT100 line-drawing glyph, for a terminal without it.
+char AsciiOfLineDrawing(char dec) {
+  switch (dec) {
+    case 'q': return '-';
+    case 'x': return '|';
+    case 'a': return '#';
+    case '`': return '+';
+    case 'f': return '\'';
+    case 'g': return '#';
+    case 'y': return '<';
+    case 'z': return '>';
+    case '{': return '*';
+    case '}': return 'f';
+    case '~': return 'o';
+    default: return '+';  // corners, tees and the cross
+  }
 }
 
 }  // namespace
 
-const CellGlyph& GlyphFor(std::uint8_t code, TerminalCharset charset) {
-  return Glyphs().glyph[static_cast<std::size_t>(charset)][code];
+GlyphTable GlyphsFor(TerminalCharset charset, const TerminalCaps& caps) {
+  GlyphTable table{};
+  const bool line_drawing = !caps.enter_acs.empty();
+  // What the terminal's line drawing set shows as something else: the bytes its
+  // acsc draws glyphs with (rxvt draws arrows with A-D), besides DEC's 5Fh-7Eh.
+  std::array<bool, 128> redrawn{};
+  for (char byte : caps.acs) {
+    if (byte) redrawn[static_cast<unsigned char>(byte)] = true;
+  }
+  for (int c = 0; c < 256; ++c) {
+    CellGlyph& g = table[static_cast<std::size_t>(c)];
+    const auto code = static_cast<std::uint8_t>(c);
+    if (charset == TerminalCharset::Utf8) {
+      std::string_view u = Cp437Utf8(code);
+      std::copy(u.begin(), u.end(), g.bytes);
+      g.len = static_cast<std::uint8_t>(u.size());
+      g.set = G0Set::Either;
+      continue;
+    }
+    NarrowGlyph n = Cp437Narrow(code, charset);
+    g.len = 1;
+    if (n.set == G0Set::LineDrawing) {
+      const char mapped = n.byte < 128 ? caps.acs[n.byte] : 0;
+      if (line_drawing && mapped) {
+        g.bytes[0] = mapped;
+        g.set = G0Set::LineDrawing;
+        continue;
+      }
+      n.byte = static_cast<std::uint8_t>(AsciiOfLineDrawing(static_cast<char>(n.byte)));
+      n.set = Cp437Narrow(n.byte, charset).set;
+    }
+    // A character the terminal's acsc redraws reaches it only in ASCII.
+    if (n.set == G0Set::Either && n.byte < 128 && redrawn[n.byte] && line_drawing) n.set = G0Set::Ascii;
+    g.bytes[0] = static_cast<char>(n.byte);
+    g.set = n.set;
+  }
+  return table;
 }
 
-const char* G0Designation(G0Set set) { return set == G0Set::LineDrawing ? "\x1b(0" : "\x1b(B"; }
-
-void AppendCp437Text(std::string& out, std::string_view cp437, TerminalCharset charset) {
+void AppendCp437Text(std::string& out, std::string_view cp437, TerminalCharset charset,
+                     const TerminalCaps& caps) {
+  const GlyphTable glyphs = GlyphsFor(charset, caps);
   G0Set g0 = G0Set::Ascii;  // where the terminal was left
   for (char ch : cp437) {
-    const CellGlyph& g = GlyphFor(static_cast<std::uint8_t>(ch), charset);
+    const CellGlyph& g = glyphs[static_cast<std::uint8_t>(ch)];
     if (g.set != G0Set::Either && g.set != g0) {
-      out += G0Designation(g.set);
+      out += g.set == G0Set::LineDrawing ? caps.enter_acs : caps.leave_acs;
       g0 = g.set;
     }
     out.append(g.bytes, g.len);
   }
-  if (g0 != G0Set::Ascii) out += G0Designation(G0Set::Ascii);
+  if (g0 != G0Set::Ascii) out += caps.leave_acs;
+}
+
+void AppendCp437Text(std::string& out, std::string_view cp437, TerminalCharset charset) {
+  AppendCp437Text(out, cp437, charset, DepthCaps(ColorDepth::Ansi16));
 }
 
 TerminalRenderer::TerminalRenderer(ColorDepth depth, TerminalCharset charset)
-    : depth_(depth), charset_(charset), glyphs_(&GlyphFor(0, charset)) {}
+    : TerminalRenderer(DepthCaps(depth), charset) {}
+
+TerminalRenderer::TerminalRenderer(const TerminalCaps& caps, TerminalCharset charset)
+    : caps_(caps), charset_(charset), glyphs_(GlyphsFor(charset, caps)) {}
 
 int AnsiColor(int pc_color) {
   return ((pc_color & 1) << 2) | (pc_color & 2) | ((pc_color & 4) >> 2);
@@ -170,28 +248,37 @@ Pen PenFor(std::uint8_t attr, bool monochrome) {
   return p;
 }
 
-void AppendPenChange(std::string& out, const Pen& from_in, bool from_known, const Pen& to,
+void AppendPenChange(std::string& out, const Pen& from, bool from_known, const Pen& to,
                      ColorDepth depth) {
-  if (from_known && from_in == to) return;
-  Pen from = from_known ? from_in : Pen{};
+  AppendPenChange(out, from, from_known, to, DepthCaps(depth));
+}
+
+void AppendPenChange(std::string& out, const Pen& from_pen, bool from_known, const Pen& to_pen,
+                     const TerminalCaps& caps) {
+  if (from_known && from_pen == to_pen) return;
+  Looks from = from_known ? LooksOf(from_pen, caps) : Looks{};
+  const Looks to = LooksOf(to_pen, caps);
+  if (from_known && from == to) return;
+  bool reset = !from_known;
+  if (!reset && !caps.attribute_off) {
+    // Nothing turns off but a reset.
+    reset = (from.bold && !to.bold) || (from.underline && !to.underline) ||
+            (from.blink && !to.blink) || (from.reverse && !to.reverse) ||
+            (from.fg >= 0 && to.fg < 0) || (from.bg >= 0 && to.bg < 0);
+  }
+  if (reset) from = Looks{};
   std::string params;
-  auto add = [&params](const char* p) {
+  auto add = [&params](const std::string& p) {
     if (!params.empty()) params += ';';
     params += p;
   };
-  if (!from_known) add("0");
-  if (from.bold != to.bold) add(to.bold ? "1" : "22");
-  if (from.underline != to.underline) add(to.underline ? "4" : "24");
-  if (from.blink != to.blink) add(to.blink ? "5" : "25");
-  if (from.reverse != to.reverse) add(to.reverse ? "7" : "27");
-  if (from.fg != to.fg) {
-    if (!params.empty()) params += ';';
-    AppendColor(params, to.fg, false, depth);
-  }
-  if (from.bg != to.bg) {
-    if (!params.empty()) params += ';';
-    AppendColor(params, to.bg, true, depth);
-  }
+  if (reset) add("0");
+  if (from.bold != to.bold) add(to.bold ? caps.bold : "22");
+  if (from.underline != to.underline) add(to.underline ? caps.underline : "24");
+  if (from.blink != to.blink) add(to.blink ? caps.blink : "25");
+  if (from.reverse != to.reverse) add(to.reverse ? caps.reverse : "27");
+  if (from.fg != to.fg) AddColor(params, to.fg, false, caps);
+  if (from.bg != to.bg) AddColor(params, to.bg, true, caps);
   if (params.empty()) return;
   out += kCsi;
   out += params;
@@ -248,7 +335,7 @@ void TerminalRenderer::Invalidate() {
 
 void TerminalRenderer::SelectSet(G0Set set, std::string& out) {
   if (set == G0Set::Either || (g0_known_ && g0_ == set)) return;
-  out += G0Designation(set);
+  out += set == G0Set::LineDrawing ? caps_.enter_acs : caps_.leave_acs;
   g0_known_ = true;
   g0_ = set;
 }
@@ -260,7 +347,7 @@ void TerminalRenderer::MoveTo(int col, int row, std::string& out) {
     std::string rel;
     if (row > pos_row_) rel = CsiN(row - pos_row_, 'B');
     else if (row < pos_row_) rel = CsiN(pos_row_ - row, 'A');
-    rel += Horizontal(pos_col_, col);
+    rel += Horizontal(pos_col_, col, caps_.cha);
     if (rel.size() < best.size()) best = std::move(rel);
   }
   out += best;
@@ -275,7 +362,7 @@ void TerminalRenderer::PutCell(std::uint8_t ch, std::uint8_t attr, bool mono, st
     ch = ' ';
     pen = Pen{};
   }
-  AppendPenChange(out, pen_, pen_known_, pen, depth_);
+  AppendPenChange(out, pen_, pen_known_, pen, caps_);
   pen_ = pen;
   pen_known_ = true;
   const CellGlyph& g = glyphs_[ch];
@@ -285,6 +372,53 @@ void TerminalRenderer::PutCell(std::uint8_t ch, std::uint8_t attr, bool mono, st
   // character would go depends on the terminal, so the next move is absolute.
   if (pos_col_ + 1 >= term_cols_) pos_known_ = false;
   else ++pos_col_;
+}
+
+Pen TerminalRenderer::ClearPen(const Frame& frame) const {
+  // Only a terminal the view fills exactly: the margins of a bigger one keep the
+  // terminal's own colours.
+  if (!caps_.bce || view_.cols != term_cols_ || view_.rows != term_rows_) return Pen{};
+  int count[256] = {};
+  for (int r = view_.first_row; r < view_.first_row + view_.rows; ++r) {
+    for (int c = view_.first_col; c < view_.first_col + view_.cols; ++c) {
+      const std::size_t i = static_cast<std::size_t>(r * kColumnsShown + c) * 2;
+      const std::uint8_t ch = frame.cells[i];
+      if (glyphs_[ch].len == 1 && glyphs_[ch].bytes[0] == ' ') ++count[frame.cells[i + 1]];
+    }
+  }
+  const int best = static_cast<int>(std::max_element(count, count + 256) - count);
+  Pen p = PenFor(static_cast<std::uint8_t>(best), frame.monochrome);
+  // A cleared cell shows the background alone: no underline or reverse on it.
+  if (count[best] == 0 || p.invisible || p.underline || p.reverse) return Pen{};
+  return p;
+}
+
+int TerminalRenderer::Repeat(const std::uint8_t* row, const std::uint8_t* old, int c, int end, bool mono,
+                             std::string& out) {
+  if (!pos_known_) return 0;
+  const std::uint8_t ch0 = row[c * 2], attr = row[c * 2 + 1];
+  std::uint8_t ch = ch0;
+  if (PenFor(attr, mono).invisible) ch = ' ';
+  const CellGlyph& g = glyphs_[ch];
+  // One byte of the terminal's charset (in UTF-8 only ASCII, which every
+  // terminal with rep repeats right).
+  if (g.len != 1 || static_cast<std::uint8_t>(g.bytes[0]) >= 0x80) return 0;
+  // The equal cells after it that need drawing too (all of them in a full frame).
+  int last = c;
+  while (last + 1 < end && row[(last + 1) * 2] == ch0 && row[(last + 1) * 2 + 1] == attr &&
+         (!old || old[(last + 1) * 2] != ch0 || old[(last + 1) * 2 + 1] != attr))
+    ++last;
+  if (last == c) return 0;
+  // Never into the terminal's last column, where the wrap is pending, nor up to
+  // it: some terminals (libvterm 0.1) then take the cursor as past the last column
+  // and wrap at the next character.
+  int n = std::min(last - c, term_cols_ - 2 - pos_col_);
+  if (n <= 0) return 0;
+  std::string seq = CsiN(n, 'b');
+  if (seq.size() >= static_cast<std::size_t>(n)) return 0;
+  out += seq;
+  pos_col_ += n;
+  return n;
 }
 
 void TerminalRenderer::Render(const Frame& frame, std::string& out) {
@@ -311,7 +445,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     view_ = view;
     if (!notice_shown_) {
       Invalidate();
-      out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
+      out += "\x1b[0m" + caps_.clear + caps_.cursor_hide;
       if (charset_ != TerminalCharset::Utf8) SelectSet(G0Set::Ascii, out);
       out += SmallTerminalNotice(term_cols_, term_rows_, view.need_cols, view.need_rows);
       if (term_rows_ >= 2) out += "\r\n" + SmallTerminalHint(term_cols_);
@@ -331,10 +465,17 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
   origin_row_ = view.origin_row;
   const int col_end = view.first_col + view.cols;
   const bool full = shown_.size() != bytes;
+  // A full frame starts from a cleared screen; the blanks the clear leaves in
+  // clear_pen need not be drawn.
+  Pen clear_pen;
   if (full) {
-    out += "\x1b[0m\x1b[2J";
+    clear_pen = ClearPen(frame);
+    AppendPenChange(out, pen_, false, clear_pen, caps_);
+    out += caps_.clear;
     pen_known_ = true;
-    pen_ = Pen{};
+    pen_ = clear_pen;
+    pos_known_ = true;  // clear homes the cursor
+    pos_col_ = pos_row_ = 0;
     shown_.assign(bytes, 0);
   }
   const std::uint8_t* cells = frame.cells;
@@ -346,6 +487,14 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
     for (int c = view.first_col; c < col_end; ++c) {
       const std::uint8_t ch = row_new[c * 2], attr = row_new[c * 2 + 1];
       if (!full && ch == row_old[c * 2] && attr == row_old[c * 2 + 1]) continue;
+      // (Only a blank glyph, or any cell of a monochrome screen, which may show
+      // nothing, can be one.)
+      if (full && (frame.monochrome || (glyphs_[ch].len == 1 && glyphs_[ch].bytes[0] == ' '))) {
+        Pen p = PenFor(attr, frame.monochrome);
+        const CellGlyph& g = glyphs_[p.invisible ? ' ' : ch];
+        if (p.invisible) p = Pen{};
+        if (g.len == 1 && g.bytes[0] == ' ' && p == clear_pen) continue;
+      }
       const int tcol = origin_col_ + c;
       // Rewriting a short run of unchanged cells in the current pen may be
       // cheaper than moving over them.
@@ -367,13 +516,14 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
           gap.append(glyph.bytes, glyph.len);
           if (gap.size() > 8) usable = false;
         }
-        if (usable && gap.size() < Horizontal(pos_col_, tcol).size()) {
+        if (usable && gap.size() < Horizontal(pos_col_, tcol, caps_.cha).size()) {
           out += gap;
           pos_col_ = tcol;
         }
       }
       MoveTo(tcol, trow, out);
       PutCell(ch, attr, frame.monochrome, out);
+      if (caps_.rep) c += Repeat(row_new, full ? nullptr : row_old, c, col_end, frame.monochrome, out);
     }
     std::memcpy(row_old, row_new, kColumnsShown * 2);
   }
@@ -390,15 +540,13 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
   if (visible) {
     MoveTo(origin_col_ + frame.cursor_col, origin_row_ + frame.cursor_row, out);
     int decscusr = DecscusrFor(style);
-    if (decscusr != cursor_style_) {
-      out += kCsi;
-      AppendInt(out, decscusr);
-      out += " q";
+    if (decscusr != cursor_style_ && !caps_.cursor_block.empty()) {
+      out += style == CursorStyle::Block ? caps_.cursor_block : caps_.cursor_underline;
       cursor_style_ = decscusr;
     }
   }
   if (!cursor_visible_known_ || cursor_visible_ != visible) {
-    out += visible ? "\x1b[?25h" : "\x1b[?25l";
+    out += visible ? caps_.cursor_show : caps_.cursor_hide;
     cursor_visible_known_ = true;
     cursor_visible_ = visible;
   }

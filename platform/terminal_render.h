@@ -2,14 +2,19 @@
 // (colour VGA or monochrome MDA), cursor shapes to DECSCUSR, and a differ that
 // sends only what changed since the last frame while tracking where the
 // terminal's cursor stands and which SGR state it holds, so nothing is sent twice.
+// What it sends is what the terminal's profile (terminal_caps.h) has: its
+// colours, attributes, line drawing, cursor shapes, and where allowed the erase
+// with the background (bce) and the repeat (rep) that shorten a full frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/terminal_caps.h"
 #include "platform/terminal_view.h"
 
 namespace pc {
@@ -42,6 +47,11 @@ std::uint32_t VgaRgb(int pc_color);
 // known, so the sequence starts from a reset.
 void AppendPenChange(std::string& out, const Pen& from, bool from_known, const Pen& to,
                      ColorDepth depth);
+// The same on a terminal of the profile: its own colour parameters, bright
+// foregrounds as bold where it has 8 colours, attributes it lacks left out, and
+// attributes turned off through a reset where it knows no off codes.
+void AppendPenChange(std::string& out, const Pen& from, bool from_known, const Pen& to,
+                     const TerminalCaps& caps);
 
 enum class CursorStyle : std::uint8_t { Hidden, Underline, Block };
 // Start line bit 5 hides the cursor; a cursor of at most three scan lines is the
@@ -56,27 +66,31 @@ int DecscusrFor(CursorStyle style);
 std::string SmallTerminalNotice(int cols, int rows, int need_cols, int need_rows);
 std::string SmallTerminalHint(int cols);
 
-// What a code page byte costs on a terminal of a charset: its bytes and the G0 set
-// they need (always Either for UTF-8, which never switches sets).
+// What a code page byte costs on a terminal: its bytes and the set it needs (always
+// Either for UTF-8, which never switches sets; LineDrawing for a frame glyph in the
+// terminal's line drawing set).
 struct CellGlyph {
   char bytes[4];
   std::uint8_t len;
   G0Set set;
 };
-const CellGlyph& GlyphFor(std::uint8_t code, TerminalCharset charset);
-
-// The G0 switch to `set`: ESC ( B or ESC ( 0.
-const char* G0Designation(G0Set set);
+using GlyphTable = std::array<CellGlyph, 256>;
+// The 256 glyphs on a terminal of the profile in the charset: frames through its
+// acsc, or the nearest ASCII where it has no line drawing (or lacks the glyph).
+GlyphTable GlyphsFor(TerminalCharset charset, const TerminalCaps& caps);
 
 // Appends text of code page bytes for the charset, switching to line drawing where
-// needed, and ending with G0 as ASCII when it switched at all (for the lines left
+// needed, and leaving it at the end when it switched at all (for the lines left
 // on the terminal after the program ends).
+void AppendCp437Text(std::string& out, std::string_view cp437, TerminalCharset charset,
+                     const TerminalCaps& caps);
 void AppendCp437Text(std::string& out, std::string_view cp437, TerminalCharset charset);
 
 class TerminalRenderer {
  public:
   explicit TerminalRenderer(ColorDepth depth = ColorDepth::Ansi16,
                             TerminalCharset charset = TerminalCharset::Utf8);
+  TerminalRenderer(const TerminalCaps& caps, TerminalCharset charset);
 
   // The terminal's size in cells; a change redraws everything at the next frame.
   void SetTerminalSize(int cols, int rows);
@@ -102,12 +116,21 @@ class TerminalRenderer {
   void PutCell(std::uint8_t ch, std::uint8_t attr, bool mono, std::string& out);
   // Makes G0 the set a glyph needs, if it does not hold it already.
   void SelectSet(G0Set set, std::string& out);
+  // The pen a full frame clears the screen with: the commonest pen of its blank
+  // cells where the terminal erases with the background, else the default.
+  Pen ClearPen(const Frame& frame) const;
+  // After the cell just drawn at column c: repeats it over the equal cells before
+  // column end that follow and need drawing (all in a full frame, old null; else
+  // those that differ from old) where that is shorter; returns the cells taken.
+  // Only with rep.
+  int Repeat(const std::uint8_t* row, const std::uint8_t* old, int c, int end, bool mono,
+             std::string& out);
 
   static constexpr int kColumnsShown = 80;
 
-  ColorDepth depth_;
+  TerminalCaps caps_;
   TerminalCharset charset_;
-  const CellGlyph* glyphs_;  // the 256 glyphs of charset_
+  GlyphTable glyphs_;
   int term_cols_ = 80, term_rows_ = 25;
   int origin_col_ = 0, origin_row_ = 0;
   TerminalView view_{};
@@ -120,7 +143,8 @@ class TerminalRenderer {
   int pos_col_ = 0, pos_row_ = 0;  // terminal cursor, terminal coordinates
   bool pen_known_ = false;
   Pen pen_{};
-  // The terminal's G0 set, tracked like the pen; never switched for UTF-8.
+  // Whether the terminal is in its line drawing set (G0 as it, or shifted to G1),
+  // tracked like the pen; never switched for UTF-8.
   bool g0_known_ = false;
   G0Set g0_ = G0Set::Ascii;
   bool cursor_visible_known_ = false;

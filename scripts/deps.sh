@@ -5,9 +5,14 @@
 #   scripts/deps.sh test      that, and the tests, benchmarks and fuzz targets
 #   scripts/deps.sh package   checking the Debian packages (lintian)
 set -euo pipefail
-run_packages=(cmake ninja-build g++)
+# libncurses-dev: ncurses' terminfo library (libtinfo.a, term.h), through which the
+# terminal host reads the terminal's description; the programs link it statically.
+run_packages=(cmake ninja-build g++ libncurses-dev)
+# ncurses-base, ncurses-term: the terminfo entries the terminal tests run under;
+# tmux, screen: the multiplexers they run in.
 test_packages=("${run_packages[@]}" clang pkg-config libgtest-dev libgmock-dev
-               libbenchmark-dev libvterm-dev libshp-dev dialog whiptail mandoc strace)
+               libbenchmark-dev libvterm-dev libshp-dev dialog whiptail mandoc strace
+               ncurses-base ncurses-term tmux screen)
 package_packages=(lintian)
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;

@@ -61,6 +61,9 @@ int Program::Start(std::string_view name, const ProgramOptions& options) {
   host_ = std::make_unique<pc::TerminalHost>();
   g_started = this;
   pc::MachineOptions machine = MachineFromEnvironment();
+  // A terminal without colours shows what colour keeps apart only through the
+  // monochrome screen's underline, bold and reverse, as under NO_COLOR.
+  if (host_->caps().monochrome()) machine.monochrome = true;
   machine.short_row = options.short_terminal_row;
   StartOnHost(*host_, machine, home);
   return 0;

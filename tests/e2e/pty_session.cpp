@@ -108,7 +108,8 @@ int PcFromColor(const VTermColor& c, bool background) {
 struct SessionCallbacks {
   static void Output(const char* s, std::size_t len, void* user) {
     auto* self = static_cast<PtySession*>(user);
-    if (self->options_.answer_queries && self->master_ >= 0) {
+    const bool replaced_da2 = !self->options_.da2.empty() && std::string_view(s, len).substr(0, 3) == "\x1b[>";
+    if (self->options_.answer_queries && self->master_ >= 0 && !replaced_da2) {
       ssize_t r = ::write(self->master_, s, len);
       (void)r;
     }
@@ -240,6 +241,10 @@ void PtySession::Feed(const char* data, std::size_t len) {
   if (options_.kitty_keyboard && output_.find("\x1b[?u", scanned) != std::string::npos) {
     Type("\x1b[?0u");  // kitty answers its query before the device attributes
   }
+  if (!options_.xtversion.empty() && output_.find("\x1b[>0q", scanned) != std::string::npos)
+    Type("\x1bP>|" + options_.xtversion + "\x1b\\");
+  if (!options_.da2.empty() && output_.find("\x1b[>c", scanned) != std::string::npos)
+    Type("\x1b[>" + options_.da2 + "c");
   vterm_input_write(vt_, data, len);
 }
 
@@ -441,6 +446,7 @@ TerminalModes PtySession::Modes() const {
   TerminalModes m;
   const std::string& s = output_;
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] == '\x0e' || s[i] == '\x0f') m.shifted_out = s[i] == '\x0e';
     if (s[i] == '\x1b' && s[i + 1] == '(' && i + 2 < s.size()) {
       m.g0_line_drawing = s[i + 2] == '0';
       i += 2;
@@ -555,6 +561,7 @@ std::string PtySession::RestoreProblems() {
   if (!m.sgr_reset) problems += "SGR not reset\n";
   if (m.cursor_style != 0) problems += "cursor style not put back\n";
   if (m.g0_line_drawing) problems += "G0 left as line drawing\n";
+  if (m.shifted_out) problems += "left shifted out to G1\n";
   return problems;
 }
 

@@ -53,6 +53,12 @@ struct SessionOptions {
   // Answer the kitty keyboard protocol's query as kitty does (libvterm does not
   // know the protocol).
   bool kitty_keyboard = false;
+  // Answer XTVERSION (CSI > 0 q) with this name(version), as xterm does with
+  // "XTerm(388)" (libvterm does not answer it); empty: no answer.
+  std::string xtversion;
+  // Answer the secondary device attributes with these parameters (xterm: "41;388;0")
+  // in place of libvterm's own answer; empty: libvterm's.
+  std::string da2;
 };
 
 // One screen cell as the terminal shows it.
@@ -71,6 +77,7 @@ struct TerminalModes {
   bool sgr_reset = true;          // the last SGR sent was a reset
   int cursor_style = 0;           // last DECSCUSR (0 = terminal default)
   bool g0_line_drawing = false;   // the last G0 designation was DEC line drawing (ESC ( 0)
+  bool shifted_out = false;       // the last of SO and SI was SO: G1 (line drawing) in use
 };
 
 class PtySession {

@@ -97,8 +97,10 @@ std::string ForeignControls(const std::string& out) {
         continue;
       }
       const std::string seq = out.substr(i, j - i + 1);
-      // Device status and window reports, title stacks: never sent by the host.
-      if (seq == "\x1b[6n" || seq == "\x1b[5n" || seq.back() == 't')
+      // Device status and window reports: never sent by the host. (xterm's smcup
+      // and rmcup save and restore the title around the alternate screen.)
+      const bool title_stack = seq == "\x1b[22;0;0t" || seq == "\x1b[23;0;0t";
+      if (seq == "\x1b[6n" || seq == "\x1b[5n" || (seq.back() == 't' && !title_stack))
         found += "query " + seq.substr(1) + " at " + std::to_string(i) + "\n";
       i = j;
       continue;

@@ -288,12 +288,20 @@ TEST(TerminalHostE2E, StandardErrorIsShownAfterTheAlternateScreen) {
   EXPECT_EQ(s.RestoreProblems(), "");
 }
 
+// Also where the terminal has no alternate screen: the crash handler's leaving
+// bytes clear the screen, so the prompt does not land inside the frame.
 TEST(TerminalHostE2E, CrashSignalRestoresTheTerminal) {
-  PtySession s(Probe());
-  ASSERT_TRUE(s.WaitForText("PROBE READY"));
-  s.Type("a");
-  EXPECT_EQ(s.WaitExit(), 128 + SIGABRT);
-  EXPECT_EQ(s.RestoreProblems(), "");
+  for (const char* term : {"xterm-256color", "vt100", "linux"}) {
+    SCOPED_TRACE(term);
+    SessionOptions o = Probe();
+    o.env["TERM"] = term;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText("PROBE READY"));
+    s.Type("a");
+    EXPECT_EQ(s.WaitExit(), 128 + SIGABRT);
+    EXPECT_EQ(s.RestoreProblems(), "");
+    EXPECT_FALSE(s.Contains("PROBE READY")) << s.Screen();
+  }
 }
 
 TEST(TerminalHostE2E, BellRingsTheTerminal) {
@@ -309,7 +317,9 @@ TEST(TerminalHostE2E, BellRingsTheTerminal) {
 // thrown away at the end, not left for the shell. The program is stopped while
 // the keys arrive and ended as it continues, so it never reads them.
 TEST(TerminalHostE2E, UnreadInputIsFlushedAtTheEnd) {
-  PtySession s(Probe());
+  SessionOptions o = Probe();
+  o.xtversion = "XTerm(388)";  // an xterm: its answer turns modifyOtherKeys on
+  PtySession s(o);
   ASSERT_TRUE(s.WaitForText("PROBE READY"));
   ASSERT_TRUE(s.WaitUntil([&] { return s.Modes().modify_other_keys; })) << "the start-up answer read";
   auto state = [&] {
@@ -374,15 +384,44 @@ TEST(TerminalHostE2E, KittyKeyboardProtocolWhereOffered) {
   EXPECT_EQ(s.Modes().kitty_pushes, 0);
 }
 
-TEST(TerminalHostE2E, ModifyOtherKeysOnAnXterm) {
-  PtySession s(Probe());
-  ASSERT_TRUE(s.WaitForText("PROBE READY"));
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Modes().modify_other_keys; })) << "after the device attributes";
-  s.Type("\x1b[27;5;9~");  // Ctrl-Tab
-  EXPECT_TRUE(s.WaitForText("KEY 9400 #1"));
-  s.Type("q");
-  EXPECT_EQ(s.WaitExit(), 0);
-  EXPECT_EQ(s.RestoreProblems(), "");
+// modifyOtherKeys only for a terminal that says it is xterm, by XTVERSION or (with
+// no XTVERSION answer) by xterm's DA2 type 41; never from TERM alone, since
+// others that take TERM=xterm* read the request as SGR.
+TEST(TerminalHostE2E, ModifyOtherKeysOnlyForATerminalThatIsXterm) {
+  struct Case {
+    const char* what;
+    const char* xtversion;
+    const char* da2;
+    bool on;
+  };
+  const Case cases[] = {
+      {"XTVERSION names xterm", "XTerm(388)", "", true},
+      {"DA2 type 41, no XTVERSION", "", "41;388;0", true},
+      {"XTVERSION names another, DA2 says 41", "tmux 3.3a", "41;388;0", false},
+      {"libvterm's DA2 only", "", "", false},
+      {"PuTTY's DA2", "", "0;136;0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionOptions o = Probe();
+    o.xtversion = c.xtversion;
+    o.da2 = c.da2;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText("PROBE READY"));
+    // The primary device attributes close the start-up queries; the decision is
+    // taken on them, before the first key is read.
+    s.Type("z");
+    ASSERT_TRUE(s.WaitForText("KEY 2C7A #1")) << s.Screen();
+    EXPECT_EQ(s.Modes().modify_other_keys, c.on);
+    if (c.on) {
+      s.Type("\x1b[27;5;9~");  // Ctrl-Tab
+      EXPECT_TRUE(s.WaitForText("KEY 9400 #2"));
+    }
+    EXPECT_FALSE(s.Contains("P>|")) << "the XTVERSION answer is no key";
+    s.Type("q");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_EQ(s.RestoreProblems(), "");
+  }
 }
 
 TEST(TerminalHostE2E, NoMouseOnTheLinuxConsole) {

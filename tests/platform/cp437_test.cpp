@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -209,9 +210,10 @@ TEST(Cp437, CharsetFromTheEnvironment) {
 }
 
 // Every code on a terminal without UTF-8: a byte that is never a control code, in
-// the G0 set that shows it. DEC Special Graphics replaces 5Fh-7Eh only, so those
-// bytes name their set and the others read the same in both; an ASCII terminal
-// gets seven bits; a Latin-1 byte is that very character, never a look-alike.
+// the G0 set that shows it. DEC Special Graphics replaces 5Fh-7Eh, and the Linux
+// console and tmux also + , - . 0 (arrows and a block), so those bytes name their
+// set and the others read the same in both; an ASCII terminal gets seven bits; a
+// Latin-1 byte is that very character, never a look-alike.
 TEST(Cp437, NarrowGlyphsAreNeverControlsAndNameTheirSet) {
   for (pc::TerminalCharset cs :
        {pc::TerminalCharset::Latin1, pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii}) {
@@ -220,8 +222,12 @@ TEST(Cp437, NarrowGlyphsAreNeverControlsAndNameTheirSet) {
       SCOPED_TRACE(testing::Message() << "charset " << int(cs) << " code " << std::hex << code);
       const bool seven_bit = g.byte >= 0x20 && g.byte <= 0x7E;
       EXPECT_TRUE(seven_bit || (cs != pc::TerminalCharset::Ascii && g.byte >= 0xA1)) << int(g.byte);
+      const bool redrawn = (g.byte >= 0x5F && g.byte <= 0x7E) ||
+                           std::string_view("+,-.0").find(static_cast<char>(g.byte)) != std::string_view::npos;
       if (g.set == pc::G0Set::Either) {
-        EXPECT_TRUE(g.byte < 0x5F || g.byte >= 0xA0);
+        EXPECT_TRUE(!redrawn) << int(g.byte);
+      } else if (g.set == pc::G0Set::Ascii) {
+        EXPECT_TRUE(redrawn) << int(g.byte);
       } else {
         EXPECT_TRUE(g.byte >= 0x5F && g.byte <= 0x7E);
       }

@@ -427,6 +427,48 @@ TEST(TerminalKeys, TerminalRepliesAreNoted) {
   EXPECT_TRUE(d.TakeDeviceAttributes());
 }
 
+// The identification answers (XTVERSION, DA2) are taken, in one read or split,
+// with the keys around them decoded as keys; none of them types anything. xterm
+// is told by XTVERSION, else by DA2 type 41.
+TEST(TerminalKeys, IdentificationAnswers) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    const char* xtversion;
+    int da2_type;
+    bool xterm;
+    std::vector<std::uint32_t> keys;
+  };
+  const Case cases[] = {
+      {"xterm's XTVERSION", {"\x1bP>|XTerm(388)\x1b\\"}, "XTerm(388)", -1, true, {}},
+      {"ended by BEL", {"\x1bP>|XTerm(390)\a"}, "XTerm(390)", -1, true, {}},
+      {"split over reads", {"\x1bP>|XTe", "rm(388)\x1b", "\\"}, "XTerm(388)", -1, true, {}},
+      {"tmux's, with DA2 41 after it", {"\x1bP>|tmux 3.3a\x1b\\\x1b[>41;388;0c"}, "tmux 3.3a", 41, false, {}},
+      {"DA2 of xterm only", {"\x1b[>41;388;0c"}, "", 41, true, {}},
+      {"DA2 of libvterm", {"\x1b[>0;100;0c"}, "", 0, false, {}},
+      {"keys around the answers", {"a\x1bP>|XTerm(1)\x1b\\b\x1b[>41;1;0cc"}, "XTerm(1)", 41, true,
+       {0x1E61, 0x3062, 0x2E63}},
+      {"another device control string", {"\x1bP1$r0m\x1b\\x"}, "", -1, false, {0x2D78}},
+      {"ESC P alone is Alt-P", {"\x1bP"}, "", -1, false, {0x1900}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc::TerminalKeyDecoder d;
+    std::deque<pc::InputItem> out;
+    std::int64_t now = 0;
+    for (const std::string& r : c.reads) d.Feed(r, now += 1000, out);
+    d.Expire(now + 1000000, out);
+    std::vector<std::uint32_t> keys;
+    for (const pc::InputItem& item : out) {
+      if (item.kind == pc::InputItem::Kind::Key) keys.push_back(item.key);
+    }
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(d.identity().xtversion, c.xtversion);
+    EXPECT_EQ(d.identity().da2_type, c.da2_type);
+    EXPECT_EQ(d.identity().IsXterm(), c.xterm);
+  }
+}
+
 struct MouseCase {
   const char* what;
   std::string bytes;

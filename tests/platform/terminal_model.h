@@ -132,6 +132,7 @@ class TerminalModel {
   const ModelPen& pen() const { return pen_; }
   bool line_drawing() const { return line_drawing_; }  // G0 is DEC Special Graphics
   int designations() const { return designations_; }   // G0 switches received
+  void AllowRepeat() { rep_ = true; }                   // the terminal has REP
 
  private:
   void Fault(std::string what) { faults_.push_back(std::move(what)); }
@@ -146,6 +147,7 @@ class TerminalModel {
       }
     }
     ModelCell& c = cells_[static_cast<std::size_t>(row_ * cols_ + col_)];
+    last_glyph_ = glyph;
     c.glyph = std::move(glyph);
     c.pen = pen_;
     if (col_ + 1 >= cols_) wrap_ = true;
@@ -220,6 +222,15 @@ class TerminalModel {
         for (ModelCell& c : cells_) c = ModelCell{" ", pen_};
         break;
       case 'm': Sgr(p); break;
+      case 'b':
+        // REP: the last character again, never into the last column.
+        if (!rep_) Fault("REP on a terminal without it");
+        if (last_glyph_.empty()) Fault("REP without a character before it");
+        for (int n = P(p, 0, 1); n > 0 && !last_glyph_.empty(); --n) {
+          if (col_ + 2 >= cols_) Fault("REP up to the last column");
+          Put(last_glyph_);
+        }
+        break;
       default: Fault(std::string("CSI ") + f);
     }
     if (col_ < 0 || col_ >= cols_ || row_ < 0 || row_ >= rows_) {
@@ -258,6 +269,8 @@ class TerminalModel {
   int cols_, rows_;
   ModelEncoding encoding_;
   bool line_drawing_ = false;
+  bool rep_ = false;
+  std::string last_glyph_;
   int designations_ = 0;
   std::vector<ModelCell> cells_;
   int col_ = 0, row_ = 0;

@@ -142,6 +142,13 @@ class Shown {
       : renderer(depth, charset), model(cols, rows, EncodingOf(charset)), depth_(depth), charset_(charset) {
     renderer.SetTerminalSize(cols, rows);
   }
+  // On a terminal of the profile (its colours must be the built-in ones).
+  Shown(int cols, int rows, const pc::TerminalCaps& caps, pc::TerminalCharset charset)
+      : renderer(caps, charset), model(cols, rows, EncodingOf(charset)),
+        depth_(caps.truecolor ? pc::ColorDepth::TrueColor : pc::ColorDepth::Ansi16), charset_(charset) {
+    renderer.SetTerminalSize(cols, rows);
+    if (caps.rep) model.AllowRepeat();
+  }
   // What the terminal shows for a code: its UTF-8 glyph, or the narrow byte read
   // in the G0 set it names (so a byte sent in the wrong set shows wrong).
   std::string GlyphOf(std::uint8_t ch) const {
@@ -426,8 +433,13 @@ TEST(TerminalRender, RandomFrameSequencesStayExact) {
     bool mono;
     pc::ColorDepth depth;
     pc::TerminalCharset charset = pc::TerminalCharset::Utf8;
+    bool bce_rep = false;  // a terminal with bce and rep (xterm-256color)
   };
-  const Setup setups[] = {{80, 25, false, pc::ColorDepth::Ansi16},
+  const Setup setups[] = {{80, 25, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Utf8, true},
+                          {80, 25, true, pc::ColorDepth::Ansi16, pc::TerminalCharset::Utf8, true},
+                          {80, 25, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Latin1, true},
+                          {81, 26, false, pc::ColorDepth::TrueColor, pc::TerminalCharset::Utf8, true},
+                          {80, 25, false, pc::ColorDepth::Ansi16},
                           {81, 26, false, pc::ColorDepth::Ansi16},
                           {120, 40, false, pc::ColorDepth::TrueColor},
                           {80, 25, true, pc::ColorDepth::Ansi16},
@@ -437,20 +449,28 @@ TEST(TerminalRender, RandomFrameSequencesStayExact) {
   std::mt19937 rng(12345);
   for (const Setup& setup : setups) {
     SCOPED_TRACE(testing::Message() << setup.cols << "x" << setup.rows << (setup.mono ? " mono" : "")
-                                    << " charset " << int(setup.charset));
+                                    << " charset " << int(setup.charset) << (setup.bce_rep ? " bce rep" : ""));
     Screen s;
     s.frame.monochrome = setup.mono;
-    Shown shown(setup.cols, setup.rows, setup.depth, setup.charset);
+    pc::TerminalCaps caps = pc::XtermCaps();
+    caps.truecolor = setup.depth == pc::ColorDepth::TrueColor;
+    caps.bce = caps.rep = setup.bce_rep;
+    Shown shown(setup.cols, setup.rows, caps, setup.charset);
     const std::uint8_t attrs[] = {0x07, 0x70, 0x1F, 0x1E, 0x0F, 0x01, 0x00, 0x87, 0x4F, 0x09};
     for (int step = 0; step < 300; ++step) {
       int changes = static_cast<int>(rng() % 40);
       for (int k = 0; k < changes; ++k) {
         int col = static_cast<int>(rng() % 80), row = static_cast<int>(rng() % 25);
-        int run = 1 + static_cast<int>(rng() % 6);
+        // Runs of one character too (frame lines, blanks), which rep repeats.
+        const bool same = rng() % 2 == 0;
+        int run = 1 + static_cast<int>(rng() % (same ? 30 : 6));
         std::uint8_t attr = attrs[rng() % std::size(attrs)];
+        const auto ch = static_cast<std::uint8_t>(rng() % 3 == 0 ? ' ' : rng() % 256);
         for (int i = 0; i < run && col + i < 80; ++i)
-          s.Set(col + i, row, static_cast<std::uint8_t>(rng() % 256), attr);
+          s.Set(col + i, row, same ? ch : static_cast<std::uint8_t>(rng() % 256), attr);
       }
+      // Now and then a full frame, as after a resize, which clears first.
+      if (step % 60 == 59) shown.renderer.Invalidate();
       s.frame.cursor_col = static_cast<int>(rng() % 80);
       s.frame.cursor_row = static_cast<int>(rng() % 25);
       const std::uint16_t shapes[] = {0x0607, 0x0007, 0x2607};
@@ -606,6 +626,71 @@ TEST(TerminalRender, SmallTerminalNoticeAfterLineDrawingIsText) {
   EXPECT_FALSE(model.line_drawing());
 }
 
+pc::TerminalCaps CapsOf(const char* term) {
+  pc::TerminfoEntry entry;
+  EXPECT_TRUE(pc::ReadTerminfo(term, entry)) << term << ": install ncurses-base and ncurses-term";
+  return pc::CapsFromEntry(term, &entry, nullptr);
+}
+
+// Pen changes on terminals of other entries: their own colour parameters (rxvt's
+// 38;5), bright as bold with 8 colours, attributes they lack left out, and
+// attributes turned off through a reset where there are no off codes (vt100).
+TEST(TerminalRender, PenChangesByEntry) {
+  struct Case {
+    const char* term;
+    std::uint8_t from;  // 0xFF: the terminal's pen not known
+    std::uint8_t to;
+    bool mono;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"xterm-256color", 0xFF, 0x1F, false, "\x1b[0;97;44m"},
+      {"rxvt-unicode-256color", 0xFF, 0x1F, false, "\x1b[0;38;5;15;48;5;4m"},
+      {"linux", 0xFF, 0x1E, false, "\x1b[0;1;33;44m"},
+      {"linux", 0x1E, 0x16, false, "\x1b[22m"},
+      {"linux", 0x16, 0x1E, false, "\x1b[1m"},
+      {"putty", 0x4F, 0x2E, false, "\x1b[33;42m"},
+      {"vt100", 0x0F, 0x07, true, "\x1b[0m"},
+      {"vt100", 0x07, 0x70, true, "\x1b[7m"},
+      {"vt100", 0x70, 0x01, true, "\x1b[0;4m"},
+      {"vt220", 0x70, 0x01, true, "\x1b[4;27m"},
+      {"xterm-mono", 0xFF, 0x87, true, "\x1b[0m"},  // no blink
+      {"xterm-mono", 0xFF, 0x8F, true, "\x1b[0;1m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.term << " " << int(c.from) << " to " << int(c.to));
+    const pc::TerminalCaps caps = CapsOf(c.term);
+    std::string out;
+    pc::AppendPenChange(out, pc::PenFor(c.from, c.mono), c.from != 0xFF, pc::PenFor(c.to, c.mono), caps);
+    EXPECT_EQ(out, c.bytes);
+  }
+}
+
+// Frames in each entry's own line drawing, and ASCII where an entry has none.
+TEST(TerminalRender, KeptTextInTheEntrysLineDrawing) {
+  pc::TerminalCaps none = pc::XtermCaps();
+  none.enter_acs.clear();
+  none.leave_acs.clear();
+  struct Case {
+    const char* what;
+    pc::TerminalCaps caps;
+    std::string cp437, bytes;
+  };
+  const Case cases[] = {
+      {"linux: SO and SI", CapsOf("linux"), "\xC9\xCD\xBB 1.0", "\x0elqk 1\x0f.0"},
+      {"vt220: G0", CapsOf("vt220"), "\xC0\xC4\xD9", "\x1b(0mqj\x1b(B"},
+      {"rxvt: its arrows' letters leave line drawing", CapsOf("rxvt-unicode-256color"), "\xC4" "ABC",
+       "\x1b(0q\x1b(BABC"},
+      {"no line drawing: ASCII", none, "\xDA\xC4\xBF\xB3\xB0", "+-+|#"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out;
+    pc::AppendCp437Text(out, c.cp437, pc::TerminalCharset::Ascii, c.caps);
+    EXPECT_EQ(out, c.bytes);
+  }
+}
+
 // The lines kept on the terminal after the end, in each charset: a UTF-8 terminal
 // gets UTF-8, the others line drawing only where needed, and G0 left as ASCII.
 TEST(TerminalRender, KeptTextInEachCharset) {
@@ -618,6 +703,10 @@ TEST(TerminalRender, KeptTextInEachCharset) {
       {"Kept \xB3 two", pc::TerminalCharset::Utf8, "Kept \xE2\x94\x82 two"},
       {"Kept \xB3 two", pc::TerminalCharset::Ascii, "Kept \x1b(0x \x1b(Btwo"},  // a blank reads the same in both
       {"\xC9\xCD\xBB", pc::TerminalCharset::Latin1, "\x1b(0lqk\x1b(B"},
+      // Punctuation and 0 after a frame glyph: the Linux console and tmux draw
+      // arrows and a block for them in line drawing.
+      {"\xC4" "1.00 -- +,", pc::TerminalCharset::Ascii, "\x1b(0q1\x1b(B.00 -- +,"},
+      {"VER:  1.00", pc::TerminalCharset::Latin1, "VER:  1.00"},
       {"Gr\x81\xE1" "e", pc::TerminalCharset::Latin1, "Gr\xFC\xDF" "e"},
       {"Gr\x81\xE1" "e", pc::TerminalCharset::Ascii, "Gruse"},
       {"\xAB", pc::TerminalCharset::Latin9, "/"},
@@ -630,11 +719,12 @@ TEST(TerminalRender, KeptTextInEachCharset) {
   }
 }
 
-// The output for a UTF-8 locale is byte for byte what it was before terminals of
-// other charsets were handled: a fixed run of frames (every code, boxes, random
-// edits, resizes, a small terminal, monochrome) has the length and FNV-1a hash the
-// renderer produced then (the notice now says 80x24, what a screen without an open
-// window needs).
+// The output for a UTF-8 locale on the built-in xterm profile stays byte for byte
+// what it was: a fixed run of frames (every code, boxes, random edits, resizes, a
+// small terminal, monochrome) has the length and FNV-1a hash the renderer produced
+// since full frames clear with the profile's clear (which homes the cursor) and
+// leave out the blanks the clear leaves (the notice says 80x24, what a screen
+// without an open window needs).
 TEST(TerminalRender, Utf8OutputUnchanged) {
   std::vector<std::uint8_t> cells(80 * 25 * 2);
   pc::Frame frame;
@@ -678,8 +768,8 @@ TEST(TerminalRender, Utf8OutputUnchanged) {
   }
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (unsigned char b : out) hash = (hash ^ b) * 0x100000001b3ull;
-  EXPECT_EQ(out.size(), 173862u);
-  EXPECT_EQ(hash, 0x4c32ba2be6d8309cull);
+  EXPECT_EQ(out.size(), 173836u);
+  EXPECT_EQ(hash, 0x90b9db764499963full);
   EXPECT_EQ(out.find("\x1b("), std::string::npos);
 }
 

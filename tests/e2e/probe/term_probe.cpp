@@ -87,7 +87,7 @@ int main() {
   pc::SetHost(&host);
   pc::MachineOptions options;
   const char* no_color = std::getenv("NO_COLOR");
-  options.monochrome = no_color && *no_color;
+  options.monochrome = (no_color && *no_color) || host.caps().monochrome();
   pc::PowerOn(options);
 
   for (int c = 0; c < 256; ++c) Put(1 + c % 64, 1 + c / 64, std::string(1, static_cast<char>(c)), 0x1E);
