@@ -24,6 +24,8 @@
 // (std::uint8_t or bool). A struct of these types has no gaps.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -73,6 +75,17 @@ template <std::size_t N>
 struct IsPString<pc::PString<N>> : std::true_type {};
 template <class T, class M>
 constexpr M MemberType(M T::*);
+// Fills a member with one byte value; a bool holds only 0 or 1, so it gets 1.
+template <class M>
+constexpr void Mark(M& member, std::uint8_t value) {
+  if constexpr (std::is_same_v<M, bool>) {
+    member = true;
+  } else {
+    std::array<std::uint8_t, sizeof(M)> fill{};
+    fill.fill(value);
+    member = std::bit_cast<M>(fill);
+  }
+}
 }  // namespace detail
 
 // Whether a variable of type T can be the slot of field f.
@@ -105,13 +118,20 @@ constexpr bool RecordFits(std::span<const FieldDef> fields) {
   bool ok = true;
   ((ok = ok && SlotFits<decltype(detail::MemberType(Members))>(fields[i++])), ...);
   if (!ok) return false;
-  // Declared in field order: each member's address above the one before.
-  const Record probe{};
-  const void* addresses[] = {static_cast<const void*>(&(probe.*Members))...};
-  for (std::size_t k = 1; k < sizeof...(Members); ++k) {
-    if (!(addresses[k - 1] < addresses[k])) return false;
-  }
-  return true;
+  // Declared in field order: each member, filled with a byte of its own, lies at
+  // its field's slot in the record's bytes. (Comparing the members' addresses is
+  // no constant expression for every compiler.)
+  Record probe{};
+  std::uint8_t mark = 2;
+  (detail::Mark(probe.*Members, mark++), ...);
+  const auto bytes = std::bit_cast<std::array<std::uint8_t, sizeof(Record)>>(probe);
+  i = 0;
+  mark = 2;
+  ((ok = ok && bytes[SlotOffset(fields, i)] ==
+                   (std::is_same_v<decltype(detail::MemberType(Members)), bool> ? 1 : mark),
+    ++i, ++mark),
+   ...);
+  return ok;
 }
 
 // Whether the table's file exists (a directory of that name is no table).

@@ -42,7 +42,8 @@ constexpr rezor::FieldDef kLooseDate[] = {{"born", 'd', 0, 0}};
 static_assert(rezor::RecordSize(kLooseDate) == 1 + 11);
 
 // Structs the check refuses.
-struct Swapped {  // two members in the wrong order
+#pragma pack(push, 1)
+struct Swapped {  // two members in the wrong order, packed: only the order differs
   std::uint8_t deleted;
   pc::PString<10> born;
   pc::PString<30> name;
@@ -50,6 +51,8 @@ struct Swapped {  // two members in the wrong order
   std::int32_t visits;
   std::uint8_t active;
 };
+#pragma pack(pop)
+static_assert(sizeof(Swapped) == sizeof(Card));
 static_assert(!rezor::RecordFits<Swapped, &Swapped::name, &Swapped::born, &Swapped::credit,
                                  &Swapped::visits, &Swapped::active>(kCardFields));
 struct Narrow {  // a name one character short
