@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "errors/errors.h"
-#include "platform/dos.h"
-#include "platform/text_layer.h"
-#include "screen/boxes.h"
-#include "screen/core/text_output.h"
-#include "tables/records.h"
-#include "tables/work_areas.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/screen/boxes.h"
+#include "rezor/screen/core/text_output.h"
+#include "rezor/tables/records.h"
+#include "rezor/tables/work_areas.h"
 
 namespace quintaro {
 
@@ -42,15 +42,15 @@ std::string WithoutLast(std::string_view path) {
 }  // namespace
 
 bool FileExists(std::string_view name) {
-  pc::DosFindData found;
+  rezor::pc::DosFindData found;
   constexpr std::uint16_t kFiles =
-      pc::kAttrReadOnly | pc::kAttrHidden | pc::kAttrSystem | pc::kAttrArchive;
-  const std::uint16_t e = pc::DosFindFirst(name, kFiles, found);
-  if (e == 0) return !(found.attributes & (pc::kAttrDirectory | pc::kAttrVolume));
+      rezor::pc::kAttrReadOnly | rezor::pc::kAttrHidden | rezor::pc::kAttrSystem | rezor::pc::kAttrArchive;
+  const std::uint16_t e = rezor::pc::DosFindFirst(name, kFiles, found);
+  if (e == 0) return !(found.attributes & (rezor::pc::kAttrDirectory | rezor::pc::kAttrVolume));
   // Only DOS's word that there is no such entry makes a table missing. A search
   // that failed otherwise proves nothing, and taking it for "missing" would make a
   // new table over one that exists.
-  if (e != pc::kDosFileNotFound && e != pc::kDosPathNotFound && e != pc::kDosNoMoreFiles) {
+  if (e != rezor::pc::kDosFileNotFound && e != rezor::pc::kDosPathNotFound && e != rezor::pc::kDosNoMoreFiles) {
     rezor::RaiseError(e, std::string(name) + " [FileExists]");
   }
   return false;
@@ -58,10 +58,10 @@ bool FileExists(std::string_view name) {
 
 bool DirExists(std::string_view path) {
   std::uint16_t attributes = 0;
-  return pc::DosGetAttributes(WithoutLast(path), attributes) == 0;
+  return rezor::pc::DosGetAttributes(WithoutLast(path), attributes) == 0;
 }
 
-void MakeDir(std::string_view path) { pc::DosMakeDir(WithoutLast(path)); }
+void MakeDir(std::string_view path) { rezor::pc::DosMakeDir(WithoutLast(path)); }
 
 void AddField(std::string_view name, char type, std::uint8_t width, std::uint8_t decimals) {
   ++FieldCount;
@@ -105,10 +105,10 @@ std::string WithFinalName(std::string where, std::string_view temp, std::string_
 // Forces the finished table's bytes to the disk before it gets its name, so that
 // after a power cut the name never stands for a table whose bytes were lost.
 std::uint16_t CommitTable(std::string_view name) {
-  pc::DosHandle file = 0;
-  if (const std::uint16_t e = pc::DosOpen(name, pc::kOpenRead, file)) return e;
-  const std::uint16_t committed = pc::DosCommit(file);
-  const std::uint16_t closed = pc::DosClose(file);
+  rezor::pc::DosHandle file = 0;
+  if (const std::uint16_t e = rezor::pc::DosOpen(name, rezor::pc::kOpenRead, file)) return e;
+  const std::uint16_t committed = rezor::pc::DosCommit(file);
+  const std::uint16_t closed = rezor::pc::DosClose(file);
   return committed != 0 ? committed : closed;
 }
 
@@ -124,20 +124,20 @@ std::uint16_t CommitTable(std::string_view name) {
 class ControlDirLock {
  public:
   ControlDirLock() = default;
-  ~ControlDirLock() { pc::DosUnlockDir(); }
+  ~ControlDirLock() { rezor::pc::DosUnlockDir(); }
   ControlDirLock(const ControlDirLock&) = delete;
   ControlDirLock& operator=(const ControlDirLock&) = delete;
 
   // False after the halt (the lock stayed with another run past the wait).
   bool Take(std::string_view final_name) {
     for (unsigned waited = 0;; waited += kLockPollMs) {
-      if (pc::DosLockDir(ControlDir) != pc::kDosLockViolation) return true;
+      if (rezor::pc::DosLockDir(ControlDir) != rezor::pc::kDosLockViolation) return true;
       if (waited >= kTableLockWaitMs) {
-        rezor::RaiseError(pc::kDosLockViolation,
+        rezor::RaiseError(rezor::pc::kDosLockViolation,
                           std::string(final_name) + " is being made by another run [EnsureControlTables]");
         return false;
       }
-      pc::Delay(kLockPollMs);
+      rezor::pc::Delay(kLockPollMs);
     }
   }
 };
@@ -148,9 +148,9 @@ class ControlDirLock {
 bool ChooseTempName(const TempNames& names) {
   std::uint16_t first_error = 0;
   for (std::string_view name : names) {
-    const std::uint16_t e = pc::DosDelete(name);
+    const std::uint16_t e = rezor::pc::DosDelete(name);
     // Gone, never there, or no CTL\ (the create then reports that).
-    if (e == 0 || e == pc::kDosFileNotFound || e == pc::kDosPathNotFound) {
+    if (e == 0 || e == rezor::pc::kDosFileNotFound || e == rezor::pc::kDosPathNotFound) {
       g_temp = name;
       return true;
     }
@@ -188,13 +188,13 @@ void BuildTable(std::string_view final_name, const TempNames& temps, void (*crea
     if (const std::uint16_t e = CommitTable(temp)) rezor::RaiseError(e, where);
   }
   if (rezor::ErrorNumber == 0) {
-    if (const std::uint16_t e = pc::DosRename(temp, final_name)) rezor::RaiseError(e, where);
+    if (const std::uint16_t e = rezor::pc::DosRename(temp, final_name)) rezor::RaiseError(e, where);
   }
   if (rezor::ErrorNumber != 0) {
     const std::uint16_t number = rezor::ErrorNumber;
     const std::string text = WithFinalName(rezor::ErrorWhere, temp, final_name);
     rezor::USE("", nullptr, 0);
-    pc::DosDelete(temp);
+    rezor::pc::DosDelete(temp);
     rezor::HaltOnError = halt;
     rezor::RaiseError(number, text);
     return;
@@ -227,7 +227,7 @@ void EnsureControlDirectory() {
   if (DirExists(ControlDir)) return;
   Announce("Creating CTL directory...");
   MakeDir(ControlDir);
-  pc::Delay(kPauseMs);
+  rezor::pc::Delay(kPauseMs);
 }
 
 void LoadVersion() {
@@ -243,14 +243,14 @@ void EnsureControlTables() {
     Announce("Creating _VER.DBF...");
     BuildTable(kVersionTable, kVersionTemps, CreateVersionTable, FillVersionTable);
     if (rezor::ErrorNumber != 0) return;
-    pc::Delay(kPauseMs);
+    rezor::pc::Delay(kPauseMs);
   }
   if (rezor::ErrorNumber != 0) return;
   if (!FileExists(kSettingsTable) && rezor::ErrorNumber == 0) {
     Announce("Creating _GSET.DBF...");
     BuildTable(kSettingsTable, kSettingsTemps, CreateSettingsTable, FillSettingsTable);
     if (rezor::ErrorNumber != 0) return;
-    pc::Delay(kPauseMs);
+    rezor::pc::Delay(kPauseMs);
   }
   // Another run started at the same time made the version table after this one
   // looked for it and before it would have made it: its version, as a start that

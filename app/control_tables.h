@@ -7,20 +7,20 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pstring.h"
-#include "platform/real48.h"
-#include "tables/dbf_file.h"
+#include "rezor/platform/pc/pstring.h"
+#include "rezor/platform/pc/real48.h"
+#include "rezor/tables/dbf_file.h"
 
 namespace quintaro {
 
 // Record buffers, owned by the program for the whole run; all zeros at start.
 struct VersionRecordType {
   std::uint8_t deleted;  // 0: not deleted
-  pc::Real48 NUM;        // N 5.2
+  rezor::pc::Real48 NUM;        // N 5.2
 };
 struct SettingsRecordType {
   std::uint8_t deleted;
-  pc::PString<45> ULOGPATH;  // C 45
+  rezor::pc::PString<45> ULOGPATH;  // C 45
 };
 extern VersionRecordType VersionRecord;
 extern SettingsRecordType SettingsRecord;

@@ -5,7 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "toolkit/program.h"
+#include "rezor/toolkit/program.h"
 
 static_assert(quintaro::kExitUnavailable == rezor::kProgramUnavailable,
               "no usable terminal ends the program and the toolkit alike");
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   // Row 1 of every screen holds only backdrop, row 25 the title line: a terminal
   // one row short leaves out row 1.
   rezor::ProgramOptions options;
-  options.short_terminal_row = pc::ShortTerminalRow::First;
+  options.short_terminal_row = rezor::pc::ShortTerminalRow::First;
   if (int code = program.Start("quintaro", options)) return code;
   quintaro::RunProgram();
 }

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <iterator>
 
-#include "platform/text_layer.h"
-#include "screen/colors.h"
-#include "screen/core/video.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/screen/colors.h"
+#include "rezor/screen/core/video.h"
 
 namespace quintaro {
 namespace {
@@ -44,8 +44,8 @@ void SetPaint(Paint part) {
 
 void SetTextPaint(Paint part) {
   const PaintColors c = ColorsOf(part);
-  pc::TextColor(c.fg);
-  pc::TextBackground(c.bg);
+  rezor::pc::TextColor(c.fg);
+  rezor::pc::TextBackground(c.bg);
 }
 
 }  // namespace quintaro

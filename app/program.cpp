@@ -7,13 +7,13 @@
 #include "app/control_tables.h"
 #include "app/palette.h"
 #include "app/screens.h"
-#include "forms/settings.h"
-#include "msgbox/message_box.h"
-#include "platform/exit_chain.h"
-#include "screen/colors.h"
-#include "screen/core/text_output.h"
-#include "screen/mouse.h"
-#include "tables/work_areas.h"
+#include "rezor/forms/settings.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/screen/colors.h"
+#include "rezor/screen/core/text_output.h"
+#include "rezor/screen/mouse.h"
+#include "rezor/tables/work_areas.h"
 
 namespace quintaro {
 
@@ -54,7 +54,7 @@ void RunProgram() {
     EditConfiguration();
   } while (!ConfirmExit());
   ShowClosingScreen();
-  pc::Halt(0);
+  rezor::pc::Halt(0);
 }
 
 }  // namespace quintaro

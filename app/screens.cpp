@@ -3,13 +3,13 @@
 
 #include "app/control_tables.h"
 #include "app/palette.h"
-#include "forms/numbers.h"
-#include "platform/text_layer.h"
-#include "screen/boxes.h"
-#include "screen/colors.h"
-#include "screen/core/keyboard.h"
-#include "screen/core/text_output.h"
-#include "screen/core/video.h"
+#include "rezor/forms/numbers.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/screen/boxes.h"
+#include "rezor/screen/colors.h"
+#include "rezor/screen/core/keyboard.h"
+#include "rezor/screen/core/text_output.h"
+#include "rezor/screen/core/video.h"
 
 namespace quintaro {
 namespace {
@@ -40,8 +40,8 @@ constexpr CenteredLine kClosingLines[] = {
 }  // namespace
 
 void WriteXY(std::string_view text, int column, int row) {
-  pc::GotoXY(column, row);
-  pc::ConsoleWrite(text);
+  rezor::pc::GotoXY(column, row);
+  rezor::pc::ConsoleWrite(text);
 }
 
 void WriteCentered(std::string_view text, int row) {
@@ -54,8 +54,8 @@ void DrawBackdrop() {
   const std::string shade(80, kLightShade);
   for (int row = 1; row <= 24; ++row) rezor::WriteAt(1, row, shade);
   SetPaint(Paint::TitleBar);  // the backdrop's own colours on a colour display
-  pc::TextColor(0);
-  pc::TextBackground(15);
+  rezor::pc::TextColor(0);
+  rezor::pc::TextBackground(15);
   rezor::ClearToEol(1, 25);
 }
 
@@ -70,9 +70,9 @@ std::string TitleText(double version) {
 
 void ShowTitleLine() {
   DrawBackdrop();
-  pc::GotoXY(1, 25);
+  rezor::pc::GotoXY(1, 25);
   SetTextPaint(Paint::TitleText);
-  pc::ConsoleWrite(TitleText(VersionRecord.NUM));
+  rezor::pc::ConsoleWrite(TitleText(VersionRecord.NUM));
 }
 
 void ShowClosingScreen() {
@@ -85,14 +85,14 @@ void ShowClosingScreen() {
   SetTextPaint(Paint::PromptMarks);
   WriteXY(">>> ", 30, 25);
   SetTextPaint(Paint::PromptWords);
-  pc::ConsoleWrite("PRESS ANY KEY");
+  rezor::pc::ConsoleWrite("PRESS ANY KEY");
   SetTextPaint(Paint::PromptMarks);
-  pc::ConsoleWrite(" <<<");
+  rezor::pc::ConsoleWrite(" <<<");
   rezor::WaitKey();
   rezor::ShowCursor();
-  pc::TextAttr = pc::NormAttr;
-  pc::TextBackground(0);
-  pc::TextColor(7);
+  rezor::pc::TextAttr = rezor::pc::NormAttr;
+  rezor::pc::TextBackground(0);
+  rezor::pc::TextColor(7);
   rezor::ClearWindow();
 }
 

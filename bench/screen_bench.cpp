@@ -2,22 +2,22 @@
 // whole screen, drawing the configuration box, writing a row of text.
 #include <benchmark/benchmark.h>
 
-#include "platform/machine.h"
-#include "platform/scripted_host.h"
-#include "screen/boxes.h"
-#include "screen/core/text_output.h"
-#include "screen/windows.h"
-#include "toolkit/startup.h"
+#include "rezor/platform/hosts/scripted_host.h"
+#include "rezor/platform/pc/machine.h"
+#include "rezor/screen/boxes.h"
+#include "rezor/screen/core/text_output.h"
+#include "rezor/screen/windows.h"
+#include "rezor/toolkit/startup.h"
 
 namespace {
 
 struct Machine {
   Machine() {
-    pc::SetHost(&host);
-    pc::PowerOn();
+    rezor::pc::SetHost(&host);
+    rezor::pc::PowerOn();
     rezor::StartToolkit();
   }
-  pc::ScriptedHost host;
+  rezor::pc::ScriptedHost host;
 };
 
 void BM_PushPopFullScreen(benchmark::State& state) {

@@ -28,17 +28,17 @@
 #include <vector>
 #include <unistd.h>
 
-#include "errors/country.h"
-#include "errors/errors.h"
-#include "platform/dos.h"
-#include "platform/faults.h"
-#include "platform/heap.h"
-#include "platform/machine.h"
-#include "platform/scripted_host.h"
-#include "platform/real48.h"
-#include "tables/navigation.h"
-#include "tables/records.h"
-#include "tables/work_areas.h"
+#include "rezor/errors/country.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/dos/faults.h"
+#include "rezor/platform/hosts/scripted_host.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/platform/pc/machine.h"
+#include "rezor/platform/pc/real48.h"
+#include "rezor/tables/navigation.h"
+#include "rezor/tables/records.h"
+#include "rezor/tables/work_areas.h"
 
 // ---- DOS call counts, through the fault switch's call observer ---------------
 
@@ -46,10 +46,10 @@ namespace {
 
 long g_seeks = 0, g_transfers = 0;
 
-class Counter final : public pc::faults::CallObserver {
+class Counter final : public rezor::pc::faults::CallObserver {
  public:
-  void DosCallMade(pc::faults::DosCall call) override {
-    using pc::faults::DosCall;
+  void DosCallMade(rezor::pc::faults::DosCall call) override {
+    using rezor::pc::faults::DosCall;
     if (call == DosCall::Seek) ++g_seeks;
     if (call == DosCall::Read || call == DosCall::Write) ++g_transfers;
   }
@@ -66,8 +66,8 @@ std::string g_dir;
 #pragma pack(push, 1)
 struct Record {
   std::uint8_t deleted;
-  pc::PString<45> name;
-  pc::Real48 num;
+  rezor::pc::PString<45> name;
+  rezor::pc::Real48 num;
 };
 #pragma pack(pop)
 static_assert(sizeof(Record) == 53);
@@ -95,13 +95,13 @@ constexpr int kAppend = 0, kRead = 1, kRewrite = 4, kReplaceOnly = 7, kSkipForwa
               kSkipBack = 9, kGoTo = 10, kMark = 11, kOps = 12;
 double g_rate[2][kOps] = {};
 
-pc::ScriptedHost* g_host = nullptr;
+rezor::pc::ScriptedHost* g_host = nullptr;
 
 void StartMachine() {
-  if (!g_host) g_host = new pc::ScriptedHost();
-  pc::SetHost(g_host);
-  pc::PowerOn();
-  pc::DosSetRoot(g_dir);
+  if (!g_host) g_host = new rezor::pc::ScriptedHost();
+  rezor::pc::SetHost(g_host);
+  rezor::pc::PowerOn();
+  rezor::pc::DosSetRoot(g_dir);
   rezor::ErrorsStartup();
   rezor::HaltOnError = false;  // a failure is reported as the benchmark's error
   rezor::SetDateFormat(rezor::DateFormat);
@@ -139,18 +139,18 @@ void BM_Quintaro_Append(benchmark::State& state) {
     rezor::CreateDbf(control, "Q.DBF", 2, fields);
     Record r{};
     rezor::USE("Q.DBF", &r, sizeof r);
-    const std::size_t held = pc::HeapInUse();
+    const std::size_t held = rezor::pc::HeapInUse();
     g_seeks = g_transfers = 0;
     const double t0 = Now();
     for (long i = 0; i < g_records; ++i) {
       r.name = Name(i);
-      r.num = pc::Real48(Value(i));
+      r.num = rezor::pc::Real48(Value(i));
       rezor::Append();
     }
     const double t1 = Now();
     ReportDos(state, g_seeks, g_transfers);
     state.counters["heap held"] = static_cast<double>(held);
-    state.counters["heap after"] = static_cast<double>(pc::HeapInUse());
+    state.counters["heap after"] = static_cast<double>(rezor::pc::HeapInUse());
     rezor::USE("", nullptr, 0);
     if (rezor::ErrorNumber != 0) state.SkipWithError("engine error");
     Report(state, kOurs, kAppend, t1 - t0);
@@ -164,7 +164,7 @@ void BM_Quintaro_Read(benchmark::State& state) {
     Record r{};
     rezor::USE("Q.DBF", &r, sizeof r);
     rezor::WorkArea& area = *rezor::CurrentWorkArea();
-    state.counters["heap held"] = static_cast<double>(pc::HeapInUse());
+    state.counters["heap held"] = static_cast<double>(rezor::pc::HeapInUse());
     double sum = 0;
     g_seeks = g_transfers = 0;
     const double t0 = Now();
@@ -197,7 +197,7 @@ void BM_Quintaro_Rewrite(benchmark::State& state) {
       const std::int32_t n = i + 1;
       rezor::GetDbfRecord(area.table, n);
       r.name = Name(n + order) + "*";
-      r.num = pc::Real48(Value(n + order) + 1);
+      r.num = rezor::pc::Real48(Value(n + order) + 1);
       rezor::Replace();
     }
     const double t1 = Now();
@@ -221,7 +221,7 @@ void BM_Quintaro_ReplaceOnly(benchmark::State& state) {
     for (std::int32_t n = 1; n <= g_records; ++n) {
       area.table.record_number = n;
       r.name = Name(n) + "+";
-      r.num = pc::Real48(Value(n) + 2);
+      r.num = rezor::pc::Real48(Value(n) + 2);
       rezor::Replace();
     }
     const double t1 = Now();
@@ -447,7 +447,7 @@ int main(int argc, char** argv) {
   if (!::mkdtemp(tmpl.data())) return 1;
   g_dir = tmpl;
   BuildOrders();
-  pc::faults::SetCallObserver(&g_counter);
+  rezor::pc::faults::SetCallObserver(&g_counter);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   PrintOrders();

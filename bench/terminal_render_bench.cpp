@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/terminal_render.h"
+#include "rezor/platform/hosts/terminal_render.h"
+#include "rezor/platform/pc/host.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 // with text and an input field.
 struct Screen {
   std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(80 * 25 * 2);
-  pc::Frame frame;
+  rezor::pc::Frame frame;
   Screen(bool busy) {
     for (int r = 0; r < 25; ++r)
       for (int c = 0; c < 80; ++c) Set(c, r, busy ? 0xB0 : ' ', busy ? 0x17 : 0x07);
@@ -50,7 +50,7 @@ void BM_FullFirstFrame(benchmark::State& state) {
   Screen s(state.range(0) != 0);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    pc::TerminalRenderer r;
+    rezor::pc::TerminalRenderer r;
     r.SetTerminalSize(80, 25);
     std::string out;
     r.Render(s.frame, out);
@@ -65,10 +65,10 @@ BENCHMARK(BM_FullFirstFrame)->ArgName("busy")->Arg(0)->Arg(1);
 // drawing, with the G0 switches they need. Arg: 1 Latin-1, 3 ASCII.
 void BM_FullFirstFrameNarrow(benchmark::State& state) {
   Screen s(true);
-  const auto charset = static_cast<pc::TerminalCharset>(state.range(0));
+  const auto charset = static_cast<rezor::pc::TerminalCharset>(state.range(0));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    pc::TerminalRenderer r(pc::ColorDepth::Ansi16, charset);
+    rezor::pc::TerminalRenderer r(rezor::pc::ColorDepth::Ansi16, charset);
     r.SetTerminalSize(80, 25);
     std::string out;
     r.Render(s.frame, out);
@@ -82,7 +82,7 @@ BENCHMARK(BM_FullFirstFrameNarrow)->ArgName("charset")->Arg(1)->Arg(3);
 // One cell changes far from the cursor, in an attribute the terminal is not in.
 void BM_OneCellElsewhere(benchmark::State& state) {
   Screen s(true);
-  pc::TerminalRenderer r;
+  rezor::pc::TerminalRenderer r;
   r.SetTerminalSize(80, 25);
   std::string out;
   r.Render(s.frame, out);
@@ -109,7 +109,7 @@ BENCHMARK(BM_OneCellElsewhere);
 // The field editor writes the typed character at the cursor and moves it on.
 void BM_CharTypedAtCursor(benchmark::State& state) {
   Screen s(true);
-  pc::TerminalRenderer r;
+  rezor::pc::TerminalRenderer r;
   r.SetTerminalSize(80, 25);
   std::string out;
   s.frame.cursor_col = 12;
@@ -142,7 +142,7 @@ BENCHMARK(BM_CharTypedAtCursor);
 
 void BM_PresentUnchanged(benchmark::State& state) {
   Screen s(true);
-  pc::TerminalRenderer r;
+  rezor::pc::TerminalRenderer r;
   r.SetTerminalSize(80, 25);
   std::string out;
   r.Render(s.frame, out);
@@ -156,7 +156,7 @@ BENCHMARK(BM_PresentUnchanged);
 
 void BM_PresentFullRedraw(benchmark::State& state) {
   Screen s(true);
-  pc::TerminalRenderer r(state.range(0) ? pc::ColorDepth::TrueColor : pc::ColorDepth::Ansi16);
+  rezor::pc::TerminalRenderer r(state.range(0) ? rezor::pc::ColorDepth::TrueColor : rezor::pc::ColorDepth::Ansi16);
   r.SetTerminalSize(120, 40);
   std::string out;
   for (auto _ : state) {

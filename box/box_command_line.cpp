@@ -8,9 +8,9 @@
 #include "box/box_form_options.h"
 #include "box/box_help.h"
 #include "box/box_text.h"
-#include "msgbox/grammar.h"
-#include "platform/cp437.h"
-#include "screen/core/text.h"
+#include "rezor/msgbox/grammar.h"
+#include "rezor/platform/pc/cp437.h"
+#include "rezor/screen/core/text.h"
 
 namespace quintaro {
 namespace {
@@ -107,14 +107,14 @@ std::string CheckTexts(const BoxCommand& c) {
   for (const std::string& label : c.labels) {
     if (label.empty()) return "a button's text is empty";
     if (HasControl(label)) return "a button's text holds a control character: " + label;
-    cp437.push_back(pc::Utf8ToCp437(label));
+    cp437.push_back(rezor::pc::Utf8ToCp437(label));
   }
   if (!cp437.empty() && ButtonRowWidth(cp437) > kMaxTextWidth)
     return "the buttons do not fit in one row of " + std::to_string(kMaxTextWidth) + " columns";
   std::size_t label_width = 0;
   int field_width = 0;
   for (const FormField& f : c.fields) {
-    label_width = std::max(label_width, pc::Utf8ToCp437(f.label).size());
+    label_width = std::max(label_width, rezor::pc::Utf8ToCp437(f.label).size());
     field_width = std::max(field_width, DefaultFieldWidth(f));
   }
   if (!c.fields.empty() && static_cast<int>(label_width) + 1 + field_width > kMaxTextWidth)
@@ -125,14 +125,14 @@ std::string CheckTexts(const BoxCommand& c) {
 // The toolkit's own box takes one word a button, a key a first letter, and a
 // message of 255 characters at most, directives included.
 std::string CheckDirectives(const BoxCommand& c) {
-  const std::string message = pc::Utf8ToCp437(c.message);
+  const std::string message = rezor::pc::Utf8ToCp437(c.message);
   if (message.size() > 255) return "with --directives the message is at most 255 characters";
   if (rezor::ParseMessage(message).text.empty())
     return "the message is empty once its directives are taken out";
   std::string list;
   std::string keys;
   for (const std::string& label : c.labels) {
-    const std::string word = pc::Utf8ToCp437(label);
+    const std::string word = rezor::pc::Utf8ToCp437(label);
     if (word.find(' ') != std::string::npos)
       return "with --directives a button is one word: " + label;
     const auto first = static_cast<unsigned char>(word[0]);

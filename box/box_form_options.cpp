@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/cp437.h"
+#include "rezor/platform/pc/cp437.h"
 
 namespace quintaro {
 namespace {
@@ -150,7 +150,7 @@ std::string FormOptionsReader::Apply(std::string_view name, const std::vector<st
       if (!IsNumberText(v[0])) return "--value" + where + " is a number";
       f.value = v[0];
     } else {
-      if (static_cast<int>(pc::Utf8ToCp437(v[0]).size()) > DefaultFieldWidth(f))
+      if (static_cast<int>(rezor::pc::Utf8ToCp437(v[0]).size()) > DefaultFieldWidth(f))
         return "--value" + where + " is longer than the field";
       f.value = v[0];
     }

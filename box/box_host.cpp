@@ -3,7 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/exit_chain.h"
+#include "rezor/platform/pc/exit_chain.h"
 
 namespace quintaro {
 namespace {
@@ -38,16 +38,16 @@ void BoxHost::SetTimeout(int seconds) {
   deadline_us_ = seconds < 0 ? -1 : MonotonicMicros() + timeout_us_;
 }
 
-bool BoxHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) {
+bool BoxHost::WaitForInput(std::int64_t timeout_us, std::deque<rezor::pc::InputItem>& out) {
   if (rights_ > 0) {
-    for (; rights_ > 0; --rights_) out.push_back({pc::InputItem::Kind::Key, kRightArrow});
+    for (; rights_ > 0; --rights_) out.push_back({rezor::pc::InputItem::Kind::Key, kRightArrow});
     return true;
   }
   if (deadline_us_ >= 0 && !timed_out_) {
     const std::int64_t left = deadline_us_ - MonotonicMicros();
     if (left <= 0) {
       timed_out_ = true;
-      out.push_back({pc::InputItem::Kind::Key, kEscKey});
+      out.push_back({rezor::pc::InputItem::Kind::Key, kEscKey});
       return true;
     }
     if (timeout_us < 0 || timeout_us > left) timeout_us = left;
@@ -57,9 +57,9 @@ bool BoxHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& o
   // Someone is answering: the time-out counts again from here.
   if (out.size() > from && deadline_us_ >= 0 && !timed_out_) deadline_us_ = MonotonicMicros() + timeout_us_;
   for (std::size_t i = from; i < out.size(); ++i) {
-    if (out[i].kind == pc::InputItem::Kind::Key && (out[i].key & 0xFF) == kCtrlC) {
+    if (out[i].kind == rezor::pc::InputItem::Kind::Key && (out[i].key & 0xFF) == kCtrlC) {
       g_interrupted = 1;
-      pc::Halt(kInterruptedCode);  // the exit chain, the terminal back, then SIGINT
+      rezor::pc::Halt(kInterruptedCode);  // the exit chain, the terminal back, then SIGINT
     }
   }
   return got;

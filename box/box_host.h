@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/terminal_host.h"
+#include "rezor/platform/hosts/terminal_host.h"
 
 namespace quintaro {
 
-class BoxHost : public pc::TerminalHost {
+class BoxHost : public rezor::pc::TerminalHost {
  public:
   // seconds < 0: no time-out. Counts from now, and again from each key or
   // mouse report: the box ends after that long without an answer begun.
@@ -20,7 +20,7 @@ class BoxHost : public pc::TerminalHost {
   bool TimedOut() const { return timed_out_; }
   // Right arrows delivered first (the default button of the toolkit's own box).
   void Prepend(int rights) { rights_ = rights; }
-  bool WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) override;
+  bool WaitForInput(std::int64_t timeout_us, std::deque<rezor::pc::InputItem>& out) override;
 
  private:
   std::int64_t timeout_us_ = -1;

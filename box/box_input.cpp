@@ -7,18 +7,18 @@
 #include "box/box_form_options.h"
 #include "box/box_screen.h"
 #include "box/box_text.h"
-#include "errors/country.h"
-#include "forms/get_table.h"
-#include "forms/picture.h"
-#include "forms/read_gets.h"
-#include "forms/say_get.h"
-#include "forms/settings.h"
-#include "msgbox/message_box.h"
-#include "platform/cp437.h"
-#include "platform/pstring.h"
-#include "platform/real48.h"
-#include "screen/colors.h"
-#include "screen/core/video.h"
+#include "rezor/errors/country.h"
+#include "rezor/forms/get_table.h"
+#include "rezor/forms/picture.h"
+#include "rezor/forms/read_gets.h"
+#include "rezor/forms/say_get.h"
+#include "rezor/forms/settings.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/pc/cp437.h"
+#include "rezor/platform/pc/pstring.h"
+#include "rezor/platform/pc/real48.h"
+#include "rezor/screen/colors.h"
+#include "rezor/screen/core/video.h"
 
 namespace quintaro {
 namespace {
@@ -29,7 +29,7 @@ constexpr int kInputMinWidth = 30;  // an input box sized to its text still take
 
 std::string Utf8Of(std::string_view cp437) {
   std::string out;
-  for (char ch : cp437) out += pc::Cp437Utf8(static_cast<std::uint8_t>(ch));
+  for (char ch : cp437) out += rezor::pc::Cp437Utf8(static_cast<std::uint8_t>(ch));
   return out;
 }
 
@@ -65,15 +65,15 @@ std::string ShellQuoted(std::string_view value) {
 int RunInputBox(const BoxCommand& c, std::string& answer) {
   BoxSpec spec = SpecOf(c, rezor::ScreenRows());
   spec.body_rows = 1;
-  const std::string init = pc::Utf8ToCp437(c.init);
+  const std::string init = rezor::pc::Utf8ToCp437(c.init);
   spec.body_width = std::min(std::max(kInputMinWidth, static_cast<int>(init.size()) + 1), kMaxTextWidth);
   const BoxLayout b = LayoutBox(spec);
-  DrawBox(b, pc::Utf8ToCp437(c.backtitle));
+  DrawBox(b, rezor::pc::Utf8ToCp437(c.backtitle));
   const ButtonBar bar = MakeButtonBar(b, spec.labels);
   DrawButtons(bar, 0);
   ReadSettings(b);
 
-  pc::PString<255> text(init.substr(0, static_cast<std::size_t>(b.text_width)));
+  rezor::pc::PString<255> text(init.substr(0, static_cast<std::size_t>(b.text_width)));
   const rezor::GetType type = c.kind == BoxKind::PasswordBox ? rezor::GetType::Password : rezor::GetType::String;
   int selected = c.default_button;
   bool in_field = c.default_button == 1;  // --defaultno starts on Cancel
@@ -109,7 +109,7 @@ int RunForm(const BoxCommand& c, std::string& answer) {
   std::vector<std::string> labels;
   int label_width = 0, field_width = 0;
   for (const FormField& f : c.fields) {
-    labels.push_back(pc::Utf8ToCp437(f.label));
+    labels.push_back(rezor::pc::Utf8ToCp437(f.label));
     label_width = std::max(label_width, static_cast<int>(labels.back().size()));
     field_width = std::max(field_width, DefaultFieldWidth(f));
   }
@@ -119,7 +119,7 @@ int RunForm(const BoxCommand& c, std::string& answer) {
   // Room for the keys' hint on the bottom frame.
   spec.body_width = std::max(label_width + 1 + field_width, static_cast<int>(hint.size()) - 2);
   const BoxLayout b = LayoutBox(spec);
-  DrawBox(b, pc::Utf8ToCp437(c.backtitle));
+  DrawBox(b, rezor::pc::Utf8ToCp437(c.backtitle));
   if (static_cast<int>(hint.size()) <= b.right - b.left - 1)
     rezor::PutText(hint, b.bottom, b.left + 1 + (b.right - b.left - 1 - static_cast<int>(hint.size())) / 2,
                    static_cast<std::uint8_t>(rezor::MessageFrameColors.background << 4 |
@@ -129,8 +129,8 @@ int RunForm(const BoxCommand& c, std::string& answer) {
 
   // The variables the fields edit, one of each kind a field.
   struct Values {
-    pc::PString<255> text;
-    pc::Real48 number;
+    rezor::pc::PString<255> text;
+    rezor::pc::Real48 number;
     std::uint8_t logical = 0;
   };
   std::vector<std::unique_ptr<Values>> values;
@@ -145,9 +145,9 @@ int RunForm(const BoxCommand& c, std::string& answer) {
     const int width = DefaultFieldWidth(f);
     switch (f.type) {
       case FieldType::Text:
-        v->text = pc::Utf8ToCp437(f.value);
+        v->text = rezor::pc::Utf8ToCp437(f.value);
         rezor::SayGet(field_col, row, "", v->text, rezor::GetType::String, width, 0);
-        if (!f.picture.empty()) rezor::PICTURE(pc::Utf8ToCp437(f.picture));
+        if (!f.picture.empty()) rezor::PICTURE(rezor::pc::Utf8ToCp437(f.picture));
         break;
       case FieldType::Number:
         v->number = f.value.empty() ? 0.0 : ScriptNumber(f.value);

@@ -3,11 +3,11 @@
 #include "box/box_input.h"
 #include "box/box_screen.h"
 #include "box/box_text.h"
-#include "msgbox/grammar.h"
-#include "msgbox/message_box.h"
-#include "platform/cp437.h"
-#include "platform/host.h"
-#include "screen/core/video.h"
+#include "rezor/msgbox/grammar.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/pc/cp437.h"
+#include "rezor/platform/pc/host.h"
+#include "rezor/screen/core/video.h"
 
 namespace quintaro {
 namespace {
@@ -18,12 +18,12 @@ constexpr std::uint8_t kEsc = 27;
 // (checked by the command line: every first letter a key of its own).
 int RunToolkitBox(BoxHost& host, const BoxCommand& c, std::string& answer) {
   if (!c.title.empty())
-    rezor::SetMessageTitle(rezor::MessageTop, rezor::MessageFrame, pc::Utf8ToCp437(c.title));
+    rezor::SetMessageTitle(rezor::MessageTop, rezor::MessageFrame, rezor::pc::Utf8ToCp437(c.title));
   std::string list;
-  for (const std::string& label : c.labels) list += (list.empty() ? "" : " ") + pc::Utf8ToCp437(label);
+  for (const std::string& label : c.labels) list += (list.empty() ? "" : " ") + rezor::pc::Utf8ToCp437(label);
   const std::string options = "BUTTONS=" + list;
   host.Prepend(c.default_button - 1);
-  const std::uint8_t key = rezor::MessageBox(pc::Utf8ToCp437(c.message), options);
+  const std::uint8_t key = rezor::MessageBox(rezor::pc::Utf8ToCp437(c.message), options);
   // Esc, the time-out and a right click answer 27, which no button's key is.
   if (key != kEsc) {
     const rezor::ButtonRow row = rezor::BuildButtonRow(" " + list, 0, rezor::RaisedButtons);
@@ -47,7 +47,7 @@ int RunBoxCommand(BoxHost& host, const BoxCommand& c, std::string& answer) {
 
   const BoxSpec spec = SpecOf(c, rezor::ScreenRows());
   const BoxLayout b = LayoutBox(spec);
-  DrawBox(b, pc::Utf8ToCp437(c.backtitle));
+  DrawBox(b, rezor::pc::Utf8ToCp437(c.backtitle));
   if (c.kind == BoxKind::InfoBox) {
     // Never shown on the alternate screen: written to the normal one at the end,
     // where it stays while the script goes on.

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "msgbox/answer.h"
-#include "msgbox/message_box.h"
-#include "platform/view_hints.h"
-#include "screen/boxes.h"
-#include "screen/core/text.h"
-#include "screen/core/video.h"
-#include "screen/mouse.h"
-#include "screen/windows.h"
+#include "rezor/msgbox/answer.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/pc/view_hints.h"
+#include "rezor/screen/boxes.h"
+#include "rezor/screen/core/text.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/screen/mouse.h"
+#include "rezor/screen/windows.h"
 
 namespace quintaro {
 namespace {
@@ -100,7 +100,7 @@ void DrawButtons(const ButtonBar& bar, int selected) {
     rezor::PutText(" " + text + " ", bar.row, col, Attr(on ? rezor::SelectedButtonColors : rezor::ButtonColors));
     // The terminal's hidden cursor rests on the selected button's text, as
     // dialog leaves it, for screen readers.
-    if (on) pc::SetFocusPoint(col, bar.row - 1);
+    if (on) rezor::pc::SetFocusPoint(col, bar.row - 1);
     // On a monochrome screen only a key that is not the first letter is marked:
     // there an underline costs two attribute changes a button at every move.
     const bool marked = bar.keys[k] > 0 || (bar.keys[k] == 0 && rezor::IsColorDisplay());
@@ -169,7 +169,7 @@ Choice ChooseButton(const ButtonBar& bar, const BoxLayout& b, int selected, bool
           if (leave_row && selected == 1) {
             done(Choice::Kind::Leave, selected, true);
             DrawButtons(bar, 0);
-            pc::ClearFocusPoint();
+            rezor::pc::ClearFocusPoint();
             rezor::DeactivateMouseRegions();
             rezor::PopMouse();
             return choice;
@@ -198,7 +198,7 @@ Choice ChooseButton(const ButtonBar& bar, const BoxLayout& b, int selected, bool
       if (ev.character == kTab && leave_row && selected == count) {
         done(Choice::Kind::Leave, selected);
         DrawButtons(bar, 0);
-        pc::ClearFocusPoint();
+        rezor::pc::ClearFocusPoint();
         rezor::DeactivateMouseRegions();
         rezor::PopMouse();
         return choice;
@@ -217,7 +217,7 @@ Choice ChooseButton(const ButtonBar& bar, const BoxLayout& b, int selected, bool
     if (choice.kind == Choice::Kind::Button) break;
   }
   if (choice.kind == Choice::Kind::Button) DrawButtons(bar, selected);
-  pc::ClearFocusPoint();
+  rezor::pc::ClearFocusPoint();
   rezor::DeactivateMouseRegions();
   rezor::PopMouse();
   return choice;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "screen/core/text.h"
+#include "rezor/platform/pc/cp437.h"
+#include "rezor/screen/core/text.h"
 
 namespace quintaro {
 namespace {
@@ -39,7 +39,7 @@ std::vector<std::string> MessageLines(std::string_view utf8) {
       expanded += ch;
       if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++column;
     }
-    lines.push_back(pc::Utf8ToCp437(expanded));
+    lines.push_back(rezor::pc::Utf8ToCp437(expanded));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -168,8 +168,8 @@ BoxLayout LayoutBox(const BoxSpec& spec) {
 BoxSpec SpecOf(const BoxCommand& c, int screen_rows) {
   BoxSpec spec;
   spec.lines = MessageLines(c.message);
-  spec.title = pc::Utf8ToCp437(c.title);
-  for (const std::string& l : c.labels) spec.labels.push_back(pc::Utf8ToCp437(l));
+  spec.title = rezor::pc::Utf8ToCp437(c.title);
+  for (const std::string& l : c.labels) spec.labels.push_back(rezor::pc::Utf8ToCp437(l));
   spec.height = c.height;
   spec.width = c.width;
   spec.screen_rows = screen_rows;

@@ -15,8 +15,8 @@
 #include "box/box_command_line.h"
 #include "box/box_host.h"
 #include "box/box_run.h"
-#include "platform/exit_chain.h"
-#include "toolkit/startup.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/toolkit/startup.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void UseControllingTerminal(const bool closed[3]) {
 }
 
 // The toolkit's start on the box's own host, the start directory as drive C:.
-void StartBox(pc::Host& host) {
+void StartBox(rezor::pc::Host& host) {
   rezor::StartOnHost(host, rezor::MachineFromEnvironment(), "");
 }
 
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   }
   UseControllingTerminal(closed);
   std::string why;
-  if (!pc::TerminalHost::Usable(why)) {
+  if (!rezor::pc::TerminalHost::Usable(why)) {
     std::fprintf(stderr, "quintaro-box: %s\n", why.c_str());
     return kExitUnavailable;
   }
@@ -125,5 +125,5 @@ int main(int argc, char** argv) {
   BoxHost host;
   StartBox(host);
   const int code = RunBoxCommand(host, command, g_answer);
-  pc::Halt(code);
+  rezor::pc::Halt(code);
 }

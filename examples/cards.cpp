@@ -1,6 +1,6 @@
 // cards: the address-card editor on CARDS.DBF in the current directory.
 #include "examples/cards.h"
-#include "toolkit/program.h"
+#include <rezor/toolkit/program.h>
 
 int main() {
   rezor::Program program;

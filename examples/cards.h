@@ -7,21 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "errors/country.h"
-#include "forms/picture.h"
-#include "forms/read_gets.h"
-#include "forms/say_get.h"
-#include "forms/settings.h"
-#include "msgbox/message_box.h"
-#include "platform/keys.h"
-#include "platform/pstring.h"
-#include "platform/real48.h"
-#include "screen/boxes.h"
-#include "screen/colors.h"
-#include "screen/core/text_output.h"
-#include "tables/navigation.h"
-#include "tables/records.h"
-#include "tables/table_def.h"
+#include <rezor/rezor.h>
 
 // The table, defined once: it creates the file and checks the record below.
 constexpr rezor::FieldDef kCardFields[] = {{"NAME", 'C', 30, 0},   {"PHONE", 'C', 15, 0},
@@ -32,10 +18,10 @@ constexpr rezor::TableDef kCards{"CARDS.DBF", kCardFields};
 // The record buffer: the deletion flag, then one slot per field.
 struct Card {
   std::uint8_t deleted = 0;
-  pc::PString<30> name;
-  pc::PString<15> phone;
-  pc::PString<10> born;  // the date as the form shows it: month/day/year
-  pc::Real48 credit;
+  rezor::pc::PString<30> name;
+  rezor::pc::PString<15> phone;
+  rezor::pc::PString<10> born;  // the date as the form shows it: month/day/year
+  rezor::pc::Real48 credit;
   std::uint8_t active = 0;  // a logical: 0 false, 1 true
 };
 static_assert(rezor::RecordFits<Card, &Card::name, &Card::phone, &Card::born, &Card::credit,
@@ -58,12 +44,12 @@ inline CardAction EditCard(Card& card, const std::string& status) {
   rezor::WriteAt(17, 14, status);
   rezor::WriteAt(17, 15, "PgUp PgDn: move   F2: save   Esc: leave");
   // F2 ends the READ as PgDn does: the credit's range is checked first.
-  rezor::SetHotKey(pc::F2, [&action] {
+  rezor::SetHotKey(rezor::pc::F2, [&action] {
     action = CardAction::kSave;
     rezor::SGExitRead = true;
   });
   rezor::ReadGets();
-  rezor::SetHotKey(pc::F2, nullptr);
+  rezor::SetHotKey(rezor::pc::F2, nullptr);
   if (rezor::SGExitCode == 2) return CardAction::kLeave;      // Esc
   if (rezor::SGExitCode == -2) return CardAction::kPrevious;  // PgUp
   return action;

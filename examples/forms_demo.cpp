@@ -9,20 +9,20 @@
 #include <cstdio>
 #include <string>
 
-#include "forms/numbers.h"
-#include "forms/picture.h"
-#include "forms/read_gets.h"
-#include "forms/say_get.h"
-#include "forms/settings.h"
-#include "msgbox/message_box.h"
-#include "platform/pstring.h"
-#include "platform/real48.h"
-#include "screen/boxes.h"
-#include "screen/colors.h"
-#include "screen/core/keyboard.h"
-#include "screen/core/text_output.h"
-#include "screen/windows.h"
-#include "toolkit/program.h"
+#include <rezor/forms/numbers.h>
+#include <rezor/forms/picture.h>
+#include <rezor/forms/read_gets.h>
+#include <rezor/forms/say_get.h>
+#include <rezor/forms/settings.h>
+#include <rezor/msgbox/message_box.h>
+#include <rezor/platform/pc/pstring.h>
+#include <rezor/platform/pc/real48.h>
+#include <rezor/screen/boxes.h>
+#include <rezor/screen/colors.h>
+#include <rezor/screen/core/keyboard.h>
+#include <rezor/screen/core/text_output.h>
+#include <rezor/screen/windows.h>
+#include <rezor/toolkit/program.h>
 
 namespace {
 
@@ -35,21 +35,21 @@ const std::string kValuesTitle = "\xB5 Stored values \xC6";
 constexpr std::uint8_t kDoubleFrameShadow = 130;
 
 struct Form {
-  pc::PString<20> name{"Ada Lovelace"};
-  pc::PString<10> password;
-  pc::PString<12> phone{"555-010-0199"};
+  rezor::pc::PString<20> name{"Ada Lovelace"};
+  rezor::pc::PString<10> password;
+  rezor::pc::PString<12> phone{"555-010-0199"};
   std::uint8_t member = 1;
   std::uint8_t age = 36;
   std::int16_t balance = -120;
   std::uint16_t visits = 7;
   std::int8_t offset = -3;
   std::int32_t population = 1234567;
-  pc::Real48 price = pc::Real48::FromDouble(19.95);
-  pc::PString<8> date{"12/10/15"};
-  pc::PString<8> time{"09:30:00"};
+  rezor::pc::Real48 price = rezor::pc::Real48::FromDouble(19.95);
+  rezor::pc::PString<8> date{"12/10/15"};
+  rezor::pc::PString<8> time{"09:30:00"};
   char grade = 'B';
-  pc::PString<6> size{"Medium"};
-  pc::PString<30> notes;
+  rezor::pc::PString<6> size{"Medium"};
+  rezor::pc::PString<30> notes;
 };
 Form form;
 

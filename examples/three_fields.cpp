@@ -2,9 +2,9 @@
 #include <string>
 
 #include "examples/three_fields.h"
-#include "screen/core/keyboard.h"
-#include "screen/core/text_output.h"
-#include "toolkit/program.h"
+#include <rezor/screen/core/keyboard.h>
+#include <rezor/screen/core/text_output.h>
+#include <rezor/toolkit/program.h>
 
 int main() {
   rezor::Program program;

@@ -4,20 +4,20 @@
 
 #include <cstdint>
 
-#include "errors/country.h"
-#include "forms/picture.h"
-#include "forms/read_gets.h"
-#include "forms/say_get.h"
-#include "forms/settings.h"
-#include "msgbox/message_box.h"
-#include "platform/pstring.h"
-#include "screen/boxes.h"
-#include "screen/colors.h"
+#include <rezor/errors/country.h>
+#include <rezor/forms/picture.h>
+#include <rezor/forms/read_gets.h>
+#include <rezor/forms/say_get.h>
+#include <rezor/forms/settings.h>
+#include <rezor/msgbox/message_box.h>
+#include <rezor/platform/pc/pstring.h>
+#include <rezor/screen/boxes.h>
+#include <rezor/screen/colors.h>
 
 struct Contact {
-  pc::PString<20> name;
+  rezor::pc::PString<20> name;
   std::uint8_t age = 0;
-  pc::PString<8> phone;
+  rezor::pc::PString<8> phone;
 };
 
 // VALID of the name: runs when the name is left (Enter, Tab, PgDn, a click

@@ -1,7 +1,7 @@
 // yes_no: asks one question and ends with 0 for Yes and 1 for No, as a shell
 // script's test wants it.
 #include "examples/yes_no.h"
-#include "toolkit/program.h"
+#include <rezor/toolkit/program.h>
 
 int main() {
   rezor::Program program;

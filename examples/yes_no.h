@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "msgbox/message_box.h"
+#include <rezor/msgbox/message_box.h>
 
 // True for Yes: the Y key, Enter on Yes, or a click on it. The N key, Enter on
 // No, Esc and a right click answer no.

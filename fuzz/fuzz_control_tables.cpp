@@ -29,17 +29,17 @@
 
 #include "app/control_tables.h"
 #include "app/program.h"
-#include "errors/errors.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/keys.h"
-#include "tables/records.h"
-#include "tables/work_areas.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/pc/keys.h"
+#include "rezor/tables/records.h"
+#include "rezor/tables/work_areas.h"
 
 namespace {
 
 const std::uint16_t kNamed[] = {
-    pc::Enter, pc::Esc, pc::Tab,  pc::Left,      pc::Right,    pc::Home,    pc::End,
-    pc::Del,   pc::Ins, pc::Backspace, pc::Up,   pc::Down,     pc::CtrlEnd, 0x1519 /* ^Y */,
+    rezor::pc::Enter, rezor::pc::Esc, rezor::pc::Tab,  rezor::pc::Left,      rezor::pc::Right,    rezor::pc::Home,    rezor::pc::End,
+    rezor::pc::Del,   rezor::pc::Ins, rezor::pc::Backspace, rezor::pc::Up,   rezor::pc::Down,     rezor::pc::CtrlEnd, 0x1519 /* ^Y */,
     0x1011 /* ^Q */,    0x1117 /* ^W */,
 };
 
@@ -63,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (state & 4) version = in.Take(in.Byte() * 8u);
   if (state & 8) settings = in.Take(in.Byte() * 8u);
 
-  static pc::ScriptedHost* host = nullptr;
+  static rezor::pc::ScriptedHost* host = nullptr;
   delete host;
-  host = new pc::ScriptedHost;
+  host = new rezor::pc::ScriptedHost;
   fuzzing::EmptyHome();
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -92,17 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (state & 128) rezor::HaltOnError = false;
   while (!in.empty()) {
     const std::uint8_t k = in.Byte();
-    host->Press(k < 0x80 ? pc::KeyForChar(k) : kNamed[(k - 0x80) % std::size(kNamed)]);
+    host->Press(k < 0x80 ? rezor::pc::KeyForChar(k) : kNamed[(k - 0x80) % std::size(kNamed)]);
   }
   // Accept (twice: a first Enter may only end a message), leave, close.
-  host->Press({pc::Enter, pc::Enter, pc::KeyForChar('y'), pc::Space});
+  host->Press({rezor::pc::Enter, rezor::pc::Enter, rezor::pc::KeyForChar('y'), rezor::pc::Space});
 
   int code = -1;
   try {
     quintaro::RunProgram();
-  } catch (const pc::ProgramEnded& end) {
+  } catch (const rezor::pc::ProgramEnded& end) {
     code = end.code;
-  } catch (const pc::InputExhausted&) {
+  } catch (const rezor::pc::InputExhausted&) {
     // Still waiting for a key after the script (the field refuses its text): the
     // exit steps a real end would run are not run, so close what is open.
     rezor::CloseDatabases();

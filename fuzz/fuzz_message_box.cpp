@@ -30,31 +30,31 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "msgbox/grammar.h"
-#include "msgbox/message_box.h"
-#include "platform/bios.h"
-#include "platform/keys.h"
-#include "platform/mouse_driver.h"
-#include "platform/text_layer.h"
-#include "platform/video_card.h"
-#include "screen/core/text.h"
-#include "screen/core/video.h"
-#include "screen/mouse.h"
-#include "screen/windows.h"
+#include "rezor/msgbox/grammar.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/pc/bios.h"
+#include "rezor/platform/pc/keys.h"
+#include "rezor/platform/pc/mouse_driver.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/platform/pc/video_card.h"
+#include "rezor/screen/core/text.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/screen/mouse.h"
+#include "rezor/screen/windows.h"
 
 namespace {
 
 constexpr std::uint16_t kNamed[] = {
-    pc::Enter, pc::Esc, pc::Tab, pc::ShiftTab, pc::Left, pc::Right, pc::Space, pc::Up,
-    pc::Down,  pc::Home, pc::End, pc::F1, pc::Del, pc::Backspace, pc::CtrlC, 0x1C0A,
+    rezor::pc::Enter, rezor::pc::Esc, rezor::pc::Tab, rezor::pc::ShiftTab, rezor::pc::Left, rezor::pc::Right, rezor::pc::Space, rezor::pc::Up,
+    rezor::pc::Down,  rezor::pc::Home, rezor::pc::End, rezor::pc::F1, rezor::pc::Del, rezor::pc::Backspace, rezor::pc::CtrlC, 0x1C0A,
     0x0300,    0x2200, 0xE100, 0x0081, 0x00E1, 0x1F73, 0x0F00, 0x4B34,
 };
 
 using Screen = std::vector<std::uint8_t>;
 
 Screen Visible() {
-  const std::uint8_t* b = pc::ActiveTextBuffer();
-  return Screen(b, b + rezor::ScreenRows() * pc::kBytesPerRow);
+  const std::uint8_t* b = rezor::pc::ActiveTextBuffer();
+  return Screen(b, b + rezor::ScreenRows() * rezor::pc::kBytesPerRow);
 }
 
 struct Rect {
@@ -67,12 +67,12 @@ struct Rect {
 // (Asking the driver where the pointer is would count as program activity and
 // change how the machine waits.)
 std::optional<std::pair<int, int>> ChangedOutside(const Screen& base, const Rect& r) {
-  const std::uint8_t* b = pc::ActiveTextBuffer();
-  bool pointer_allowed = pc::MousePointerCounter() == 0;
+  const std::uint8_t* b = rezor::pc::ActiveTextBuffer();
+  bool pointer_allowed = rezor::pc::MousePointerCounter() == 0;
   for (int row = 1; row <= rezor::ScreenRows(); ++row) {
     for (int col = 1; col <= 80; ++col) {
       if (col >= r.left && col <= r.right && row >= r.top && row <= r.bottom) continue;
-      const std::size_t at = static_cast<std::size_t>((row - 1) * pc::kBytesPerRow + (col - 1) * 2);
+      const std::size_t at = static_cast<std::size_t>((row - 1) * rezor::pc::kBytesPerRow + (col - 1) * 2);
       if (b[at] == base[at] && b[at + 1] == base[at + 1]) continue;
       if (pointer_allowed && b[at] == base[at] && b[at + 1] == (base[at + 1] ^ 0x77)) {
         pointer_allowed = false;
@@ -105,13 +105,13 @@ struct TimeUsedUp {};
 constexpr std::int64_t kVirtualTimeLimitMicros = 400LL * 1000000;
 
 // Checks every new frame shown while a box waits.
-class BoxHost : public pc::ScriptedHost {
+class BoxHost : public rezor::pc::ScriptedHost {
  public:
-  void Present(const pc::Frame& frame) override {
+  void Present(const rezor::pc::Frame& frame) override {
     ScriptedHost::Present(frame);
     if (micros() > kVirtualTimeLimitMicros) throw TimeUsedUp{};
     if (!base || rezor::WindowStack == below) return;
-    const std::size_t bytes = static_cast<std::size_t>(frame.rows) * pc::kBytesPerRow;
+    const std::size_t bytes = static_cast<std::size_t>(frame.rows) * rezor::pc::kBytesPerRow;
     if (last.size() == bytes && std::memcmp(last.data(), frame.cells, bytes) == 0) return;
     last.assign(frame.cells, frame.cells + bytes);
     CheckOutsideTopWindow(*base, "while waiting");
@@ -126,14 +126,14 @@ struct State {
   std::uint8_t normal, enhanced, text_attr;
   int cursor_x, cursor_y;
   std::uint16_t shape;
-  pc::TextWindow window;
+  rezor::pc::TextWindow window;
   int show_counter;
 };
 
 State Capture() {
-  return {fuzzing::Depths(), rezor::NormalColor, rezor::EnhancedColor, pc::TextAttr,
-          pc::CursorColumn(), pc::CursorRow(), pc::Bios().cursor_shape, pc::CurrentWindow(),
-          pc::MousePointerCounter()};
+  return {fuzzing::Depths(), rezor::NormalColor, rezor::EnhancedColor, rezor::pc::TextAttr,
+          rezor::pc::CursorColumn(), rezor::pc::CursorRow(), rezor::pc::Bios().cursor_shape, rezor::pc::CurrentWindow(),
+          rezor::pc::MousePointerCounter()};
 }
 
 void Script(BoxHost& host, fuzzing::Bytes& in) {
@@ -141,7 +141,7 @@ void Script(BoxHost& host, fuzzing::Bytes& in) {
   while (n-- > 0 && !in.empty()) {
     const std::uint8_t op = in.Byte();
     if (op < 0x80) {
-      host.Press(pc::KeyForChar(op));
+      host.Press(rezor::pc::KeyForChar(op));
     } else if (op < 0xA0) {
       host.Press(kNamed[(op - 0x80) % std::size(kNamed)]);
     } else if (op < 0xC0) {
@@ -157,9 +157,9 @@ void Script(BoxHost& host, fuzzing::Bytes& in) {
 // What ends any box when the script did not: Esc (buttons, any key), and the
 // first character of the options (a key list).
 void Enders(BoxHost& host, const std::string& options) {
-  host.Press(pc::Esc);
+  host.Press(rezor::pc::Esc);
   for (std::size_t i = 0; i < options.size() && i < 4; ++i)
-    host.Press(pc::KeyForChar(static_cast<std::uint8_t>(options[i])));
+    host.Press(rezor::pc::KeyForChar(static_cast<std::uint8_t>(options[i])));
 }
 
 }  // namespace
@@ -185,9 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Something to cover, so that a restored screen is not trivially blank.
   for (int row = 1; row <= rows; ++row)
     for (int col = 1; col <= 80; ++col) {
-      const std::size_t at = static_cast<std::size_t>((row - 1) * pc::kBytesPerRow + (col - 1) * 2);
-      pc::ActiveTextBuffer()[at] = static_cast<std::uint8_t>('A' + (row * 7 + col) % 26);
-      pc::ActiveTextBuffer()[at + 1] = static_cast<std::uint8_t>(row * 16 + col);
+      const std::size_t at = static_cast<std::size_t>((row - 1) * rezor::pc::kBytesPerRow + (col - 1) * 2);
+      rezor::pc::ActiveTextBuffer()[at] = static_cast<std::uint8_t>('A' + (row * 7 + col) % 26);
+      rezor::pc::ActiveTextBuffer()[at + 1] = static_cast<std::uint8_t>(row * 16 + col);
     }
   const fuzzing::OffScreen off = fuzzing::SnapshotOffScreen();
 
@@ -218,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (fuzzing::Verbose())
         std::fprintf(stderr, "box %d: message %zu bytes, options \"%s\", answer %d, shape %04X -> %04X\n",
                      box, message.size(), options.c_str(), answer, before.shape,
-                     pc::Bios().cursor_shape);
+                     rezor::pc::Bios().cursor_shape);
       host->base = nullptr;
 
       const rezor::Options opts = rezor::ParseOptions(options);
@@ -228,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       State after = Capture();
       // In mode 7 the colour adapter's shape 0607h is remembered (and put back) as
       // the monochrome 0C0Dh.
-      if (drawn && pc::VideoMode() == 7 && before.shape == 0x0607) before.shape = 0x0C0D;
+      if (drawn && rezor::pc::VideoMode() == 7 && before.shape == 0x0607) before.shape = 0x0C0D;
       if (no_wait && drawn) {
         FUZZ_CHECK(answer == 0);
         FUZZ_CHECK(rezor::OpenMessages == (rezor::KeepMessages ? open_before : std::max(0, open_before - 1)) + 1);
@@ -267,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(rezor::ColorCodeDepth == 0);
       fuzzing::CheckOffScreenUnchanged(off);
     }
-  } catch (const pc::InputExhausted&) {
+  } catch (const rezor::pc::InputExhausted&) {
     // A box whose answer the script never gave: nothing more to check.
   } catch (const TimeUsedUp&) {
   }

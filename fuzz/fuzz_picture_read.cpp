@@ -30,18 +30,18 @@
 #include <cstring>
 #include <string>
 
-#include "errors/country.h"
-#include "errors/errors.h"
-#include "forms/edit_buffer.h"
-#include "forms/get_table.h"
-#include "forms/picture.h"
-#include "forms/read_gets.h"
-#include "forms/say_get.h"
-#include "forms/settings.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/keys.h"
-#include "platform/video_card.h"
-#include "screen/core/video.h"
+#include "rezor/errors/country.h"
+#include "rezor/errors/errors.h"
+#include "rezor/forms/edit_buffer.h"
+#include "rezor/forms/get_table.h"
+#include "rezor/forms/picture.h"
+#include "rezor/forms/read_gets.h"
+#include "rezor/forms/say_get.h"
+#include "rezor/forms/settings.h"
+#include "rezor/platform/pc/keys.h"
+#include "rezor/platform/pc/video_card.h"
+#include "rezor/screen/core/video.h"
 
 namespace {
 
@@ -54,13 +54,13 @@ constexpr rezor::GetType kTypes[] = {
 };
 
 constexpr std::uint16_t kNamed[] = {
-    pc::Enter, pc::Esc,  pc::Tab,       pc::ShiftTab,   pc::Left,     pc::Right,     pc::Home,
-    pc::End,   pc::Del,  pc::Ins,       pc::Backspace,  pc::Up,       pc::Down,      pc::PgUp,
-    pc::PgDn,  pc::CtrlLeft, pc::CtrlRight, pc::CtrlHome, pc::CtrlEnd, pc::Space, 0x1519 /* ^Y */,
+    rezor::pc::Enter, rezor::pc::Esc,  rezor::pc::Tab,       rezor::pc::ShiftTab,   rezor::pc::Left,     rezor::pc::Right,     rezor::pc::Home,
+    rezor::pc::End,   rezor::pc::Del,  rezor::pc::Ins,       rezor::pc::Backspace,  rezor::pc::Up,       rezor::pc::Down,      rezor::pc::PgUp,
+    rezor::pc::PgDn,  rezor::pc::CtrlLeft, rezor::pc::CtrlRight, rezor::pc::CtrlHome, rezor::pc::CtrlEnd, rezor::pc::Space, 0x1519 /* ^Y */,
     0x1312 /* ^R */, 0x2E03 /* ^C */, 0x1117 /* ^W */, 0x1F13 /* ^S */, 0x2004 /* ^D */,
     0x1205 /* ^E */, 0x2D18 /* ^X */, 0x1E01 /* ^A */, 0x2106 /* ^F */, 0x1407 /* ^T */,
     0x2207 /* ^G */, 0x1609 /* ^U */, 0x160F /* ^O */, 0x1910 /* ^P */, 0x2308 /* ^H */,
-    0x0E08, 0x2F16 /* ^V */, pc::F1, pc::F2, 0x0081, 0x00E1, 0x0084, 0x3920,
+    0x0E08, 0x2F16 /* ^V */, rezor::pc::F1, rezor::pc::F2, 0x0081, 0x00E1, 0x0084, 0x3920,
 };
 
 constexpr std::size_t kGuard = 16;
@@ -76,9 +76,9 @@ bool TextCarriesLiterals(const rezor::GetRecord& f) {
   return rezor::IsTextType(f.type) && f.function != 'M';
 }
 
-class ReadHost : public pc::ScriptedHost {
+class ReadHost : public rezor::pc::ScriptedHost {
  public:
-  void Present(const pc::Frame& frame) override {
+  void Present(const rezor::pc::Frame& frame) override {
     ScriptedHost::Present(frame);
     if (rezor::SGActive.number != 1) return;
     const rezor::GetRecord* f = rezor::GetField(1);
@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t op = in.Byte();
     host->After(1);  // every key after a pause: the editor waits before each
     if (op < 0x80)
-      host->Press(pc::KeyForChar(op));
+      host->Press(rezor::pc::KeyForChar(op));
     else if (op < 0xC0)
       host->Press(kNamed[(op - 0x80) % std::size(kNamed)]);
     else
@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     rezor::ReadGets();
-  } catch (const pc::InputExhausted&) {
+  } catch (const rezor::pc::InputExhausted&) {
     if (fuzzing::Verbose()) std::fprintf(stderr, "READ still waiting after the keys\n");
     return 0;
   }

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/bios.h"
-#include "platform/dos.h"
-#include "platform/exit_chain.h"
-#include "platform/keys.h"
-#include "platform/machine.h"
-#include "platform/video_card.h"
-#include "screen/colors.h"
-#include "screen/mouse.h"
-#include "screen/windows.h"
-#include "toolkit/startup.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/pc/bios.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/platform/pc/keys.h"
+#include "rezor/platform/pc/machine.h"
+#include "rezor/platform/pc/video_card.h"
+#include "rezor/screen/colors.h"
+#include "rezor/screen/mouse.h"
+#include "rezor/screen/windows.h"
+#include "rezor/toolkit/startup.h"
 
 namespace fuzzing {
 
@@ -59,13 +59,13 @@ void EmptyHome() {
   }
 }
 
-void StartMachine(pc::ScriptedHost& host, bool monochrome, int rows) {
-  pc::SetHost(&host);
-  pc::MachineOptions options;
+void StartMachine(rezor::pc::ScriptedHost& host, bool monochrome, int rows) {
+  rezor::pc::SetHost(&host);
+  rezor::pc::MachineOptions options;
   options.monochrome = monochrome;
-  pc::PowerOn(options);
-  pc::Bios().rows = static_cast<std::uint8_t>(rows - 1);
-  pc::DosSetRoot(Home());
+  rezor::pc::PowerOn(options);
+  rezor::pc::Bios().rows = static_cast<std::uint8_t>(rows - 1);
+  rezor::pc::DosSetRoot(Home());
   rezor::StartToolkit();
 }
 
@@ -87,10 +87,10 @@ bool ValidBiosKey(std::uint16_t key) {
     return false;
   }
   if (scan == 0) return ch >= 0x80;  // typed with Alt and the keypad
-  if (key == pc::KeyForChar(ch)) return true;
+  if (key == rezor::pc::KeyForChar(ch)) return true;
   // Ctrl with a letter: Ctrl-H, Ctrl-I, Ctrl-M and Ctrl-[ keep their letter's scan
   // code, where Backspace, Tab, Enter and Esc give the same character.
-  if (ch >= 1 && ch <= 26 && key == pc::CtrlKeyFor(static_cast<char>('a' + ch - 1))) return true;
+  if (ch >= 1 && ch <= 26 && key == rezor::pc::CtrlKeyFor(static_cast<char>('a' + ch - 1))) return true;
   switch (key) {
     case 0x1C0A:  // Ctrl-Enter
     case 0x0E7F:  // Ctrl-Backspace
@@ -106,16 +106,16 @@ bool ValidBiosKey(std::uint16_t key) {
 
 OffScreen SnapshotOffScreen() {
   OffScreen s;
-  s.color.assign(pc::ColorTextBuffer(), pc::ColorTextBuffer() + pc::kVideoBufferBytes);
-  s.mono.assign(pc::MonoTextBuffer(), pc::MonoTextBuffer() + pc::kVideoBufferBytes);
-  s.visible_bytes = std::max(25, pc::Bios().rows + 1) * pc::kBytesPerRow;
-  s.color_active = pc::ActiveTextBuffer() == pc::ColorTextBuffer();
+  s.color.assign(rezor::pc::ColorTextBuffer(), rezor::pc::ColorTextBuffer() + rezor::pc::kVideoBufferBytes);
+  s.mono.assign(rezor::pc::MonoTextBuffer(), rezor::pc::MonoTextBuffer() + rezor::pc::kVideoBufferBytes);
+  s.visible_bytes = std::max(25, rezor::pc::Bios().rows + 1) * rezor::pc::kBytesPerRow;
+  s.color_active = rezor::pc::ActiveTextBuffer() == rezor::pc::ColorTextBuffer();
   return s;
 }
 
 void CheckOffScreenUnchanged(const OffScreen& before) {
-  const std::uint8_t* active = before.color_active ? pc::ColorTextBuffer() : pc::MonoTextBuffer();
-  const std::uint8_t* other = before.color_active ? pc::MonoTextBuffer() : pc::ColorTextBuffer();
+  const std::uint8_t* active = before.color_active ? rezor::pc::ColorTextBuffer() : rezor::pc::MonoTextBuffer();
+  const std::uint8_t* other = before.color_active ? rezor::pc::MonoTextBuffer() : rezor::pc::ColorTextBuffer();
   const std::vector<std::uint8_t>& a = before.color_active ? before.color : before.mono;
   const std::vector<std::uint8_t>& o = before.color_active ? before.mono : before.color;
   const auto n = static_cast<std::size_t>(before.visible_bytes);
@@ -151,7 +151,7 @@ void TerminalBytesHost::SetInput(std::string_view data) {
   }
 }
 
-void TerminalBytesHost::FeedDue(std::deque<pc::InputItem>& out) {
+void TerminalBytesHost::FeedDue(std::deque<rezor::pc::InputItem>& out) {
   while (!reads_.empty() && reads_.front().at_us <= micros()) {
     decoder_.Feed(reads_.front().bytes, reads_.front().at_us, out);
     reads_.pop_front();
@@ -159,33 +159,33 @@ void TerminalBytesHost::FeedDue(std::deque<pc::InputItem>& out) {
   decoder_.Expire(micros(), out);
 }
 
-void TerminalBytesHost::CheckItems(const std::deque<pc::InputItem>& out, std::size_t from) const {
+void TerminalBytesHost::CheckItems(const std::deque<rezor::pc::InputItem>& out, std::size_t from) const {
   for (std::size_t i = from; i < out.size(); ++i) {
-    const pc::InputItem& item = out[i];
+    const rezor::pc::InputItem& item = out[i];
     switch (item.kind) {
-      case pc::InputItem::Kind::Key:
+      case rezor::pc::InputItem::Kind::Key:
         FUZZ_CHECK(ValidBiosKey(item.key), "key " + std::to_string(item.key));
         FUZZ_CHECK((item.shift & ~0x0E) == 0, "shift " + std::to_string(item.shift));
         break;
-      case pc::InputItem::Kind::Mouse:
+      case rezor::pc::InputItem::Kind::Mouse:
         FUZZ_CHECK(item.x < 640 && item.x % 8 == 0, "x " + std::to_string(item.x));
         FUZZ_CHECK(item.y < rows * 8 && item.y % 8 == 0, "y " + std::to_string(item.y));
         FUZZ_CHECK((item.buttons & ~7) == 0);
         break;
-      case pc::InputItem::Kind::Break:
+      case rezor::pc::InputItem::Kind::Break:
         break;
     }
   }
 }
 
-void TerminalBytesHost::Record(const std::deque<pc::InputItem>& out, std::size_t from) {
+void TerminalBytesHost::Record(const std::deque<rezor::pc::InputItem>& out, std::size_t from) {
   for (std::size_t i = from; i < out.size() && !saw_break_; ++i) {
-    if (out[i].kind == pc::InputItem::Kind::Break) saw_break_ = true;
-    else if (out[i].kind == pc::InputItem::Kind::Key) keys_.push_back(out[i].key);
+    if (out[i].kind == rezor::pc::InputItem::Kind::Break) saw_break_ = true;
+    else if (out[i].kind == rezor::pc::InputItem::Kind::Key) keys_.push_back(out[i].key);
   }
 }
 
-bool TerminalBytesHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) {
+bool TerminalBytesHost::WaitForInput(std::int64_t timeout_us, std::deque<rezor::pc::InputItem>& out) {
   const std::size_t before = out.size();
   const std::int64_t start = micros();
   for (;;) {
@@ -201,7 +201,7 @@ bool TerminalBytesHost::WaitForInput(std::int64_t timeout_us, std::deque<pc::Inp
     if (!reads_.empty()) next = reads_.front().at_us;
     if (std::int64_t d = decoder_.Deadline(); d >= 0) next = next < 0 ? d : std::min(next, d);
     if (next < 0) {
-      if (timeout_us < 0) throw pc::InputExhausted("terminal input used up");
+      if (timeout_us < 0) throw rezor::pc::InputExhausted("terminal input used up");
       Advance(start + timeout_us - micros());
       return false;
     }

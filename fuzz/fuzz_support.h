@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_host.h"
-#include "platform/terminal_keys.h"
+#include "rezor/platform/hosts/scripted_host.h"
+#include "rezor/platform/hosts/terminal_keys.h"
 
 // The entry point libFuzzer (or the plain replay driver) calls with each input;
 // every target defines it.
@@ -37,7 +37,7 @@ void EmptyHome();
 // Powers the machine on over host, with drive C: at Home(), and runs the
 // start-up of every layer as the program does; rows: the text rows the BIOS
 // reports (25, 43 or 50).
-void StartMachine(pc::ScriptedHost& host, bool monochrome = false, int rows = 25);
+void StartMachine(rezor::pc::ScriptedHost& host, bool monochrome = false, int rows = 25);
 
 // A key code a PC keyboard BIOS can deliver: an ordinary character with the scan
 // code of its key (or none, for code page 437 bytes typed with Alt+keypad), or an
@@ -67,14 +67,14 @@ StackDepths Depths();
 // host feeds it, on the virtual clock. Every decoded item is checked as it
 // leaves the decoder. When the reads are used up and nothing is due, an unbounded
 // wait ends the run (InputExhausted).
-class TerminalBytesHost : public pc::ScriptedHost {
+class TerminalBytesHost : public rezor::pc::ScriptedHost {
  public:
   static constexpr std::int64_t kGapsMicros[8] = {0, 1000, 5000, 19000, 20000, 25000, 100000, 3000000};
 
   void SetInput(std::string_view data);
-  bool WaitForInput(std::int64_t timeout_us, std::deque<pc::InputItem>& out) override;
+  bool WaitForInput(std::int64_t timeout_us, std::deque<rezor::pc::InputItem>& out) override;
 
-  pc::TerminalKeyDecoder& decoder() { return decoder_; }
+  rezor::pc::TerminalKeyDecoder& decoder() { return decoder_; }
   int decoded() const { return decoded_; }
   // The keys decoded, in order, up to the first Ctrl-Break (which empties the
   // keyboard buffer, so what follows it may rightly be lost).
@@ -87,12 +87,12 @@ class TerminalBytesHost : public pc::ScriptedHost {
     std::int64_t at_us;
     std::string bytes;
   };
-  void FeedDue(std::deque<pc::InputItem>& out);
-  void CheckItems(const std::deque<pc::InputItem>& out, std::size_t from) const;
+  void FeedDue(std::deque<rezor::pc::InputItem>& out);
+  void CheckItems(const std::deque<rezor::pc::InputItem>& out, std::size_t from) const;
 
-  void Record(const std::deque<pc::InputItem>& out, std::size_t from);
+  void Record(const std::deque<rezor::pc::InputItem>& out, std::size_t from);
 
-  pc::TerminalKeyDecoder decoder_;
+  rezor::pc::TerminalKeyDecoder decoder_;
   std::deque<Read> reads_;
   int decoded_ = 0;
   std::vector<std::uint16_t> keys_;

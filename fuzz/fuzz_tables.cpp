@@ -34,14 +34,14 @@
 #include <string>
 #include <vector>
 
-#include "errors/country.h"
-#include "errors/errors.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/faults.h"
-#include "platform/heap.h"
-#include "tables/dbf_file.h"
-#include "tables/records.h"
-#include "tables/work_areas.h"
+#include "rezor/errors/country.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/faults.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/tables/dbf_file.h"
+#include "rezor/tables/records.h"
+#include "rezor/tables/work_areas.h"
 
 namespace {
 
@@ -98,26 +98,26 @@ struct Run {
 };
 
 // The armed DOS failure, and whether a call it waits for was made.
-class Failure : public pc::faults::CallObserver {
+class Failure : public rezor::pc::faults::CallObserver {
  public:
   static constexpr int kShortWrite = 14;  // after the 14 DOS calls of the switch
   void Arm(std::uint8_t call, std::uint8_t skip, std::uint8_t error) {
     call_ = call % (kShortWrite + 1);
     skip_ = skip;
     if (call_ == kShortWrite)
-      pc::faults::ArmShortWrite(error, skip);
+      rezor::pc::faults::ArmShortWrite(error, skip);
     else
-      pc::faults::Arm(static_cast<pc::faults::DosCall>(call_), static_cast<std::uint16_t>(1 + error % 88), skip);
-    pc::faults::SetCallObserver(this);
+      rezor::pc::faults::Arm(static_cast<rezor::pc::faults::DosCall>(call_), static_cast<std::uint16_t>(1 + error % 88), skip);
+    rezor::pc::faults::SetCallObserver(this);
   }
-  void DosCallMade(pc::faults::DosCall call) override {
-    const int kind = call_ == kShortWrite ? static_cast<int>(pc::faults::DosCall::Write) : call_;
+  void DosCallMade(rezor::pc::faults::DosCall call) override {
+    const int kind = call_ == kShortWrite ? static_cast<int>(rezor::pc::faults::DosCall::Write) : call_;
     if (static_cast<int>(call) == kind) ++made_;
   }
   bool struck() const { return call_ >= 0 && made_ > skip_; }
   void Disarm() {
-    pc::faults::DisarmAll();
-    pc::faults::SetCallObserver(nullptr);
+    rezor::pc::faults::DisarmAll();
+    rezor::pc::faults::SetCallObserver(nullptr);
   }
 
  private:
@@ -139,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string ops_args = in.Take(8);  // arguments of operations, in order
   const std::string file = in.Rest();
 
-  static pc::ScriptedHost* host = nullptr;
+  static rezor::pc::ScriptedHost* host = nullptr;
   delete host;
-  host = new pc::ScriptedHost;
+  host = new rezor::pc::ScriptedHost;
   fuzzing::EmptyHome();
   WriteFile(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   fuzzing::StartMachine(*host);
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rezor::DateFormat = country % 10;
   rezor::CenturyOn = country & 0x80;
   const std::vector<std::uint8_t> original = ReadFile();
-  const std::size_t heap_before = pc::HeapInUse();
+  const std::size_t heap_before = rezor::pc::HeapInUse();
   static Failure failure;
   failure = Failure();
   if (flags & 4) failure.Arm(fault[0], fault[1], fault[2]);
@@ -253,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rezor::CurrentArea = 2;
     rezor::CloseArea();
     rezor::CurrentArea = 1;
-  } catch (const pc::ProgramEnded& end) {
+  } catch (const rezor::pc::ProgramEnded& end) {
     failure.Disarm();
     FUZZ_CHECK(rezor::HaltOnError);
     FUZZ_CHECK(end.code == (rezor::ErrorNumber & 0xFF) || rezor::ErrorNumber == 0,
@@ -265,8 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   failure.Disarm();
   FUZZ_CHECK(!AnyAreaOpen());
-  FUZZ_CHECK(pc::HeapInUse() == heap_before,
-             std::to_string(pc::HeapInUse()) + " in use, " + std::to_string(heap_before) + " before");
+  FUZZ_CHECK(rezor::pc::HeapInUse() == heap_before,
+             std::to_string(rezor::pc::HeapInUse()) + " in use, " + std::to_string(heap_before) + " before");
   if (!run.wrote) FUZZ_CHECK(ReadFile() == original, "a table only read was changed");
 
   if (run.opened && run.wrote && !run.write_failed && !failure.struck()) {

@@ -29,12 +29,12 @@
 #include <cstdio>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/cp437.h"
-#include "platform/exit_chain.h"
-#include "platform/machine.h"
-#include "screen/core/keyboard.h"
-#include "screen/core/video.h"
-#include "screen/mouse.h"
+#include "rezor/platform/pc/cp437.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/platform/pc/machine.h"
+#include "rezor/screen/core/keyboard.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/screen/mouse.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ constexpr Region kRegions[] = {
     {80, 25, 80, 25, -2, rezor::kRightReleased},
 };
 
-constexpr pc::TerminalCharset kCharsets[] = {pc::TerminalCharset::Utf8, pc::TerminalCharset::Latin1,
-                                             pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii};
+constexpr rezor::pc::TerminalCharset kCharsets[] = {rezor::pc::TerminalCharset::Utf8, rezor::pc::TerminalCharset::Latin1,
+                                             rezor::pc::TerminalCharset::Latin9, rezor::pc::TerminalCharset::Ascii};
 struct Geometry {
   int origin_col, origin_row, rows;
 };
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host->decoder().SetScoFunctionKeys(flags & 128);
   host->decoder().SetCharset(kCharsets[settings & 3]);
   host->decoder().SetScreenOrigin(geometry.origin_col, geometry.origin_row, geometry.rows);
-  host->decoder().SetEscQuiet(pc::TerminalKeyDecoder::EscQuietFrom(kEscDelays[settings >> 5]));
+  host->decoder().SetEscQuiet(rezor::pc::TerminalKeyDecoder::EscQuietFrom(kEscDelays[settings >> 5]));
   host->rows = geometry.rows;
   host->SetInput(std::string_view(reinterpret_cast<const char*>(data + reads_at), size - reads_at));
 
@@ -169,15 +169,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzzing::CheckOffScreenUnchanged(before);
       ++events;
     }
-  } catch (const pc::InputExhausted&) {
+  } catch (const rezor::pc::InputExhausted&) {
     // Every key typed was read.
     int want = -1;
     FUZZ_CHECK(host->saw_break() || !expected_byte(read, want),
                "typed but never read, from byte " + std::to_string(read));
-  } catch (const pc::ProgramEnded& end) {
+  } catch (const rezor::pc::ProgramEnded& end) {
     // Only Ctrl-Break ends a key wait; the exit chain has run all its steps.
     FUZZ_CHECK(end.code == 255, std::to_string(end.code));
-    FUZZ_CHECK(pc::RegisteredExitSteps() == 0);
+    FUZZ_CHECK(rezor::pc::RegisteredExitSteps() == 0);
   }
   fuzzing::CheckOffScreenUnchanged(before);
   if (fuzzing::Verbose())

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/cp437.h"
-#include "platform/terminal_render.h"
+#include "rezor/platform/hosts/terminal_render.h"
+#include "rezor/platform/pc/cp437.h"
 #include "tests/platform/terminal_model.h"
 
 namespace {
@@ -41,24 +41,24 @@ struct Shape {
 constexpr Shape kShapes[] = {{0x0607, 3}, {0x0007, 1}, {0x2607, 0}, {0x0C0D, 3},
                              {0x0B0C, 3}, {0x0407, 1}, {0x2000, 0}, {0x0000, 3}};
 
-constexpr pc::TerminalCharset kCharsets[] = {pc::TerminalCharset::Utf8, pc::TerminalCharset::Latin1,
-                                             pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii};
+constexpr rezor::pc::TerminalCharset kCharsets[] = {rezor::pc::TerminalCharset::Utf8, rezor::pc::TerminalCharset::Latin1,
+                                             rezor::pc::TerminalCharset::Latin9, rezor::pc::TerminalCharset::Ascii};
 
-testing_support::ModelEncoding EncodingOf(pc::TerminalCharset charset) {
+testing_support::ModelEncoding EncodingOf(rezor::pc::TerminalCharset charset) {
   switch (charset) {
-    case pc::TerminalCharset::Utf8: return testing_support::ModelEncoding::Utf8;
-    case pc::TerminalCharset::Ascii: return testing_support::ModelEncoding::Ascii;
+    case rezor::pc::TerminalCharset::Utf8: return testing_support::ModelEncoding::Utf8;
+    case rezor::pc::TerminalCharset::Ascii: return testing_support::ModelEncoding::Ascii;
     default: return testing_support::ModelEncoding::Latin1;  // 8859-15 differs only in which glyph
   }
 }
 
 // What a terminal of the charset shows for a code page byte: its stand-in's
 // bytes, in the G0 set they need, read by a model terminal of one cell.
-std::string GlyphShown(std::uint8_t code, pc::TerminalCharset charset) {
-  if (charset == pc::TerminalCharset::Utf8) return std::string(pc::Cp437Utf8(code));
-  const pc::NarrowGlyph g = pc::Cp437Narrow(code, charset);
+std::string GlyphShown(std::uint8_t code, rezor::pc::TerminalCharset charset) {
+  if (charset == rezor::pc::TerminalCharset::Utf8) return std::string(rezor::pc::Cp437Utf8(code));
+  const rezor::pc::NarrowGlyph g = rezor::pc::Cp437Narrow(code, charset);
   testing_support::TerminalModel cell(1, 1, EncodingOf(charset));
-  std::string bytes = g.set == pc::G0Set::LineDrawing ? "\x1b(0" : "";
+  std::string bytes = g.set == rezor::pc::G0Set::LineDrawing ? "\x1b(0" : "";
   cell.Feed(bytes + std::string(1, static_cast<char>(g.byte)));
   return cell.At(0, 0).glyph;
 }
@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::Bytes in(data, size);
   const std::uint8_t flags = in.Byte();
   const bool mono = flags & 1;
-  const pc::ColorDepth depth = (flags & 2) ? pc::ColorDepth::TrueColor : pc::ColorDepth::Ansi16;
+  const rezor::pc::ColorDepth depth = (flags & 2) ? rezor::pc::ColorDepth::TrueColor : rezor::pc::ColorDepth::Ansi16;
   int cols = 60 + in.Byte(20) % 100, rows = 20 + in.Byte(5) % 40;
 
-  const pc::TerminalCharset charset = kCharsets[(flags >> 2) & 3];
-  pc::TerminalRenderer renderer(depth, charset);
+  const rezor::pc::TerminalCharset charset = kCharsets[(flags >> 2) & 3];
+  rezor::pc::TerminalRenderer renderer(depth, charset);
   renderer.SetTerminalSize(cols, rows);
   // The model terminal is made anew on a resize, as the renderer then draws all.
   auto model = std::make_unique<testing_support::TerminalModel>(cols, rows, EncodingOf(charset));
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cells[i] = ' ';
     cells[i + 1] = 0x07;
   }
-  pc::Frame frame;
+  rezor::pc::Frame frame;
   frame.cells = cells.data();
   frame.rows = kRows;
   frame.monochrome = mono;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const bool invisible = testing_support::ShowsNothing(attr, mono);
           FUZZ_CHECK(cell.glyph == (invisible ? " " : GlyphShown(ch, charset)),
                      "cell " + std::to_string(c) + "," + std::to_string(r));
-          FUZZ_CHECK(cell.pen == testing_support::ExpectedPen(attr, mono, depth == pc::ColorDepth::TrueColor),
+          FUZZ_CHECK(cell.pen == testing_support::ExpectedPen(attr, mono, depth == rezor::pc::ColorDepth::TrueColor),
                      "colours of cell " + std::to_string(c) + "," + std::to_string(r));
         }
       }

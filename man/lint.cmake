@@ -16,6 +16,6 @@ if(GROFF)
 endif()
 # An installed page cannot point into the source tree: no path of its folders.
 file(READ ${PAGE} text)
-if(text MATCHES "\\.Pa +(docs|man|packaging|platform|app|box)/")
+if(text MATCHES "\\.Pa +(docs|man|packaging|rezor|app|box)/")
   message(FATAL_ERROR "${PAGE} names a path of the source tree: ${CMAKE_MATCH_0}")
 endif()

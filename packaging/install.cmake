@@ -1,8 +1,8 @@
 # Installation and the Debian packages, in two components:
 #   program  the set-up program (and the message box command when it is built),
 #            their man pages, the README and the docs: package quintaro.
-#   dev      the toolkit as a library: headers under include/rezor/ in the source
-#            tree's folders, the layers' static libraries, the CMake package Rezor
+#   dev      the toolkit as a library: headers under include/rezor/ as in the source
+#            tree's rezor/ folder, the layers' static libraries, the CMake package Rezor
 #            (find_package(Rezor), target Rezor::rezor) and rezor.pc: package
 #            librezor-dev.
 # `cmake --install <build>` installs both; `--component program` the program alone.
@@ -71,6 +71,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR
 set(copyright ${PROJECT_BINARY_DIR}/packaging/copyright)
 
 file(GLOB docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+# The programmers' guide goes with the toolkit (librezor-dev), not the program.
+list(REMOVE_ITEM docs ${PROJECT_SOURCE_DIR}/docs/toolkit.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${docs} ${copyright}
               ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
@@ -96,11 +98,11 @@ foreach(layer ${REZOR_LAYERS})
   list(APPEND layer_targets quintaro_${layer})
   string(APPEND pc_libs " -lrezor_${layer}")
 endforeach()
-# The platform layer reads the terminal's description through ncurses' terminfo.
+# The hosts (rezor/platform/hosts) read the terminal's description through ncurses' terminfo.
 string(APPEND pc_libs " -ltinfo")
 install(TARGETS ${layer_targets} rezor EXPORT RezorTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rezor COMPONENT dev)
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(EXPORT RezorTargets NAMESPACE Rezor:: DESTINATION ${rezor_cmake_dir} COMPONENT dev)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/packaging/RezorConfig.cmake.in
   ${PROJECT_BINARY_DIR}/packaging/RezorConfig.cmake INSTALL_DESTINATION ${rezor_cmake_dir})
@@ -118,10 +120,18 @@ set(pc_prefix "\${pcfiledir}/${pc_up}")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/rezor.pc.in ${PROJECT_BINARY_DIR}/packaging/rezor.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/rezor.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+# The guide and the example programs it is built on, beside the headers they use;
+# examples/consumer/ builds on its own against an installation.
+set(rezor_dev_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${rezor_dev_package})
+file(GLOB example_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.cpp
+     ${PROJECT_SOURCE_DIR}/examples/*.h)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/toolkit.md DESTINATION ${rezor_dev_docdir} COMPONENT dev)
+install(FILES ${example_files} DESTINATION ${rezor_dev_docdir}/examples COMPONENT dev)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/consumer DESTINATION ${rezor_dev_docdir}/examples
+        COMPONENT dev)
 # Debian wants the copyright and changelog in every package's own doc folder.
 install(FILES ${copyright} ${changelog_gz}
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${rezor_dev_package}
-        COMPONENT dev_deb EXCLUDE_FROM_ALL)
+        DESTINATION ${rezor_dev_docdir} COMPONENT dev_deb EXCLUDE_FROM_ALL)
 
 # --- Debian packages: `cpack -G DEB` in the build folder ------------------------
 set(CPACK_GENERATOR DEB)
@@ -154,7 +164,7 @@ runs in a terminal on an emulated PC text screen of its own, exactly as on an
 # ncurses-base (required in Debian) has the common entries, ncurses-term the rest.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "ncurses-term")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${rezor_dev_package})
-# The platform layer links ncurses' terminfo library (libtinfo.a).
+# The hosts link ncurses' terminfo library (libtinfo.a).
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libncurses-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION

@@ -5,15 +5,15 @@
 // click on it), 1 for Esc; 69 when there is no usable terminal.
 #include <cstdint>
 
-#include "msgbox/message_box.h"
-#include "platform/cp437.h"
-#include "toolkit/program.h"
+#include <rezor/msgbox/message_box.h>
+#include <rezor/platform/pc/cp437.h>
+#include <rezor/toolkit/program.h>
 
 int main() {
   rezor::Program program;
   if (int code = program.Start("hello_rezor")) return code;
   // The toolkit takes code page 437 bytes; a UTF-8 literal is converted first.
   const std::uint8_t answer = rezor::MessageBox(
-      pc::Utf8ToCp437("centertextGrüße from a program on the installed toolkit."), "buttons=OK");
+      rezor::pc::Utf8ToCp437("centertextGrüße from a program on the installed toolkit."), "buttons=OK");
   return answer == 27 ? 1 : 0;
 }

@@ -3,8 +3,8 @@
 
 #include "app/control_tables.h"
 #include "app/program.h"
-#include "forms/settings.h"
-#include "platform/keys.h"
+#include "rezor/forms/settings.h"
+#include "rezor/platform/pc/keys.h"
 #include "tests/support/files.h"
 #include "tests/support/machine_test.h"
 
@@ -61,7 +61,7 @@ class FlowTest : public StartedTest {
 TEST_F(FlowTest, EnterStoresTheFieldAsTypedOverTheDefault) {
   quintaro::LoadSetup();
   host.Type("D");  // overwrite mode: the first character of C:\TBBS\ becomes D
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   quintaro::EditConfiguration();
   EXPECT_EQ(rezor::ExitKey, 13);
   EXPECT_EQ(StoredPath(), "D:\\TBBS\\" + std::string(37, ' '));
@@ -69,10 +69,10 @@ TEST_F(FlowTest, EnterStoresTheFieldAsTypedOverTheDefault) {
 
 TEST_F(FlowTest, LowerCaseIsStoredUpperCaseWithItsBackslash) {
   quintaro::LoadSetup();
-  host.Press(pc::End);  // behind the default text
-  for (int i = 0; i < 8; ++i) host.Press(pc::Backspace);
+  host.Press(rezor::pc::End);  // behind the default text
+  for (int i = 0; i < 8; ++i) host.Press(rezor::pc::Backspace);
   host.Type("c:\\bbs");
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   quintaro::EditConfiguration();
   EXPECT_EQ(StoredPath(), "C:\\BBS\\" + std::string(38, ' '));
 }
@@ -90,7 +90,7 @@ TEST_F(FlowTest, CtrlBreakBehindTypeAheadEndsBeforeThePathIsStored) {
 
 TEST_F(FlowTest, OtherEndingKeysBringTheFieldBack) {
   quintaro::LoadSetup();
-  host.Press({pc::Esc, pc::Down, pc::Enter});
+  host.Press({rezor::pc::Esc, rezor::pc::Down, rezor::pc::Enter});
   quintaro::EditConfiguration();
   EXPECT_EQ(rezor::ExitKey, 13);
   EXPECT_FALSE(host.InputPending());
@@ -101,8 +101,8 @@ TEST_F(FlowTest, TheExitQuestionCountsOnlyYesAsYes) {
   struct Case {
     std::uint16_t key;
     bool yes;
-  } cases[] = {{pc::KeyForChar('y'), true}, {pc::KeyForChar('n'), false}, {pc::Esc, false},
-               {pc::KeyForChar('Y'), true}};
+  } cases[] = {{rezor::pc::KeyForChar('y'), true}, {rezor::pc::KeyForChar('n'), false}, {rezor::pc::Esc, false},
+               {rezor::pc::KeyForChar('Y'), true}};
   for (const Case& c : cases) {
     host.Press(c.key);
     EXPECT_EQ(quintaro::ConfirmExit(), c.yes) << std::hex << c.key;
@@ -110,7 +110,7 @@ TEST_F(FlowTest, TheExitQuestionCountsOnlyYesAsYes) {
 }
 
 TEST_F(FlowTest, TheWholeRunEndsWithZeroAndACleanScreen) {
-  host.Press({pc::Enter, pc::KeyForChar('n'), pc::Enter, pc::KeyForChar('y'), pc::Space});
+  host.Press({rezor::pc::Enter, rezor::pc::KeyForChar('n'), rezor::pc::Enter, rezor::pc::KeyForChar('y'), rezor::pc::Space});
   EXPECT_EQ(RunToEnd([] { quintaro::RunProgram(); }), 0);
   EXPECT_EQ(StoredPath(), "C:\\TBBS\\" + std::string(37, ' '));
   EXPECT_EQ(host.RowText(12), std::string(80, ' '));

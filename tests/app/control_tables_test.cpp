@@ -22,11 +22,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "errors/errors.h"
-#include "platform/faults.h"
-#include "screen/core/text_output.h"
-#include "screen/core/video.h"
-#include "toolkit/startup.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/faults.h"
+#include "rezor/screen/core/text_output.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/toolkit/startup.h"
 #include "tests/support/files.h"
 #include "tests/support/machine_test.h"
 
@@ -155,7 +155,7 @@ TEST_F(ControlTablesTest, AddFieldCutsNamesToTenCharacters) {
 // A run ended at any DOS call of a first run (a kill, a power cut) leaves no table
 // under its final name that is not whole, and the next run makes both tables.
 TEST_F(ControlTablesTest, ARunKilledAtAnyCallOfTheCreationIsRepairedByTheNextRun) {
-  using pc::faults::DosCall;
+  using rezor::pc::faults::DosCall;
   struct Case {
     DosCall call;
     const char* what;
@@ -179,17 +179,17 @@ TEST_F(ControlTablesTest, ARunKilledAtAnyCallOfTheCreationIsRepairedByTheNextRun
       SCOPED_TRACE(std::string(c.what) + " " + std::to_string(n + 1));
       std::filesystem::remove_all(HostPath("CTL"));
       Restart();
-      pc::faults::ArmKill(c.call, n);
+      rezor::pc::faults::ArmKill(c.call, n);
       bool killed = false;
       try {
         // What a killed run took from the heap goes with its process: not a leak.
         KilledRunMemory ignored;
         EnsureBoth();
-      } catch (const pc::faults::Killed&) {
+      } catch (const rezor::pc::faults::Killed&) {
         killed = true;
       }
-      pc::faults::DisarmAll();
-      pc::DosCloseAll();  // the kernel closes the files of a killed process
+      rezor::pc::faults::DisarmAll();
+      rezor::pc::DosCloseAll();  // the kernel closes the files of a killed process
       if (!killed) break;
       ++kills;
       for (const auto& [name, record] : {std::pair{std::string("CTL/_VER.DBF"), kVersionRecord},
@@ -214,7 +214,7 @@ TEST_F(ControlTablesTest, ARunKilledAtAnyCallOfTheCreationIsRepairedByTheNextRun
 // A failure while a table is built: the halt names the table as the operator knows
 // it, and neither it nor its temporary file is left behind.
 TEST_F(ControlTablesTest, AFailureDuringCreationNamesTheFinalTableAndLeavesNothing) {
-  using pc::faults::DosCall;
+  using rezor::pc::faults::DosCall;
   struct Case {
     const char* what;
     std::function<void()> arm;
@@ -222,16 +222,16 @@ TEST_F(ControlTablesTest, AFailureDuringCreationNamesTheFinalTableAndLeavesNothi
     std::string where;
     std::vector<std::string> left;
   } cases[] = {
-      {"the version header cut short", [] { pc::faults::ArmShortWrite(10); }, 101,
+      {"the version header cut short", [] { rezor::pc::faults::ArmShortWrite(10); }, 101,
        "Error writing CTL\\_VER.DBF. [CreateDbf]", {}},
-      {"the version record cut short", [] { pc::faults::ArmShortWrite(3, 3); }, 101,
+      {"the version record cut short", [] { rezor::pc::faults::ArmShortWrite(3, 3); }, 101,
        "File:  C:\\CTL\\_VER.DBF [Replace/Append/PutDbfRecord]", {}},
       {"the settings end marker at the close",
-       [] { pc::faults::Arm(DosCall::Write, pc::kDosWriteFault, 11); }, 29,
+       [] { rezor::pc::faults::Arm(DosCall::Write, rezor::pc::kDosWriteFault, 11); }, 29,
        "File:  C:\\CTL\\_GSET.DBF [CloseDbf(C:\\CTL\\_GSET.DBF)]", {"_VER.DBF"}},
-      {"the commit", [] { pc::faults::Arm(DosCall::Commit, pc::kDosWriteFault); }, 29,
+      {"the commit", [] { rezor::pc::faults::Arm(DosCall::Commit, rezor::pc::kDosWriteFault); }, 29,
        "Error writing CTL\\_VER.DBF. [CreateDbf]", {}},
-      {"the rename", [] { pc::faults::Arm(DosCall::Rename, pc::kDosAccessDenied, 1); }, 5,
+      {"the rename", [] { rezor::pc::faults::Arm(DosCall::Rename, rezor::pc::kDosAccessDenied, 1); }, 5,
        "Error writing CTL\\_GSET.DBF. [CreateDbf]", {"_VER.DBF"}},
   };
   for (const Case& c : cases) {
@@ -240,7 +240,7 @@ TEST_F(ControlTablesTest, AFailureDuringCreationNamesTheFinalTableAndLeavesNothi
     Restart();
     c.arm();
     EXPECT_EQ(RunToEnd([this] { EnsureBoth(); }), c.code);
-    pc::faults::DisarmAll();
+    rezor::pc::faults::DisarmAll();
     EXPECT_EQ(host.RowText(2).substr(0, 15), "Program halted.");
     EXPECT_EQ(host.RowText(4).substr(0, c.where.size()), c.where);
     EXPECT_EQ(CtlEntries(), c.left);
@@ -290,9 +290,9 @@ TEST_F(ControlTablesTest, ATemporaryNameThatCannotBeFreedGivesWayToTheNext) {
     SCOPED_TRACE(c.failing_deletes);
     std::filesystem::remove_all(HostPath("CTL"));
     Restart();
-    pc::faults::Arm(pc::faults::DosCall::Delete, pc::kDosAccessDenied, 0, c.failing_deletes);
+    rezor::pc::faults::Arm(rezor::pc::faults::DosCall::Delete, rezor::pc::kDosAccessDenied, 0, c.failing_deletes);
     EXPECT_EQ(RunToEnd([this] { EnsureBoth(); }), c.code);
-    pc::faults::DisarmAll();
+    rezor::pc::faults::DisarmAll();
     if (c.code < 0) {
       EXPECT_EQ(NotADefaultTable("CTL/_VER.DBF", kVersionRecord), "");
       EXPECT_EQ(NotADefaultTable("CTL/_GSET.DBF", kSettingsRecord), "");
@@ -313,11 +313,11 @@ TEST_F(ControlTablesTest, OnlyANotFoundSearchMakesATableMissing) {
     bool tables_before;
     int code;  // -1: the run goes on
   } cases[] = {
-      {pc::kDosFileNotFound, false, -1},
-      {pc::kDosPathNotFound, false, -1},
-      {pc::kDosNoMoreFiles, false, -1},
-      {pc::kDosAccessDenied, true, 5},
-      {pc::kDosGeneralFailure, true, 31},
+      {rezor::pc::kDosFileNotFound, false, -1},
+      {rezor::pc::kDosPathNotFound, false, -1},
+      {rezor::pc::kDosNoMoreFiles, false, -1},
+      {rezor::pc::kDosAccessDenied, true, 5},
+      {rezor::pc::kDosGeneralFailure, true, 31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -328,7 +328,7 @@ TEST_F(ControlTablesTest, OnlyANotFoundSearchMakesATableMissing) {
     }
     const std::string ver = Bytes("CTL/_VER.DBF"), set = Bytes("CTL/_GSET.DBF");
     Restart();
-    pc::faults::Arm(pc::faults::DosCall::FindFirst, c.error);
+    rezor::pc::faults::Arm(rezor::pc::faults::DosCall::FindFirst, c.error);
     EXPECT_EQ(RunToEnd([this] { EnsureBoth(); }), c.code);
     if (c.code >= 0) {
       EXPECT_EQ(host.RowText(4).substr(0, 26), "CTL\\_VER.DBF [FileExists] ");

@@ -9,18 +9,18 @@
 
 #include "app/control_tables.h"
 #include "app/program.h"
-#include "msgbox/message_box.h"
-#include "platform/dos.h"
-#include "platform/keys.h"
-#include "platform/machine.h"
-#include "platform/text_layer.h"
-#include "screen/colors.h"
-#include "screen/core/video.h"
-#include "screen/mouse.h"
-#include "screen/windows.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/pc/keys.h"
+#include "rezor/platform/pc/machine.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/screen/colors.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/screen/mouse.h"
+#include "rezor/screen/windows.h"
+#include "rezor/toolkit/startup.h"
 #include "tests/support/files.h"
 #include "tests/support/shown_frames.h"
-#include "toolkit/startup.h"
 
 namespace {
 
@@ -29,17 +29,17 @@ using testing_support::Snapshot;
 class ExitQuestionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::SetHost(&host);
+    rezor::pc::SetHost(&host);
     StartProgram();
   }
-  void TearDown() override { pc::DosCloseAll(); }
+  void TearDown() override { rezor::pc::DosCloseAll(); }
 
   // The machine powered on and the program started up to its first screen: the
   // toolkit, the set-up loaded (control tables made on the first start), the
   // title line and the mouse on where there is one.
   void StartProgram() {
-    pc::PowerOn();
-    pc::DosSetRoot(home_.path());
+    rezor::pc::PowerOn();
+    rezor::pc::DosSetRoot(home_.path());
     rezor::StartToolkit();
     quintaro::ControlTablesReset();
     quintaro::PrepareSetup();
@@ -130,12 +130,12 @@ std::string Differences(const std::vector<std::uint8_t>& want, const std::vector
 
 TEST_F(ExitQuestionTest, BoxButtonsAndShadowCellByCellAndTheScreenComesBack) {
   Backdrop();
-  pc::GotoXY(7, 3);
+  rezor::pc::GotoXY(7, 3);
   rezor::SetCursorShape(0x0607);
   const std::vector<std::uint8_t> before = Screen();
 
   host.After(100);
-  host.Press(pc::Esc);
+  host.Press(rezor::pc::Esc);
   EXPECT_EQ(Ask(), 27);
 
   const Snapshot& shown = Shown();
@@ -159,16 +159,16 @@ TEST_F(ExitQuestionTest, KeysMoveTheHighlightAndEnterTakesIt) {
     bool moved;            // the highlight left YES at some point
   } cases[] = {
       {{}, true, false},
-      {{pc::Right}, false, true},
-      {{pc::Tab}, false, true},
-      {{pc::Space}, false, true},
-      {{pc::Right, pc::Right}, true, true},  // past the last wraps to the first
-      {{pc::Tab, pc::Space}, true, true},
-      {{pc::Left}, false, true},  // before the first wraps to the last
-      {{pc::ShiftTab}, false, true},
-      {{pc::Right, pc::Left}, true, true},
-      {{pc::Right, pc::ShiftTab}, true, true},
-      {{pc::Up, pc::Down, pc::F1, pc::Home}, true, false},  // other extended keys do nothing
+      {{rezor::pc::Right}, false, true},
+      {{rezor::pc::Tab}, false, true},
+      {{rezor::pc::Space}, false, true},
+      {{rezor::pc::Right, rezor::pc::Right}, true, true},  // past the last wraps to the first
+      {{rezor::pc::Tab, rezor::pc::Space}, true, true},
+      {{rezor::pc::Left}, false, true},  // before the first wraps to the last
+      {{rezor::pc::ShiftTab}, false, true},
+      {{rezor::pc::Right, rezor::pc::Left}, true, true},
+      {{rezor::pc::Right, rezor::pc::ShiftTab}, true, true},
+      {{rezor::pc::Up, rezor::pc::Down, rezor::pc::F1, rezor::pc::Home}, true, false},  // other extended keys do nothing
   };
   Backdrop();
   const std::vector<std::uint8_t> before = Screen();
@@ -179,7 +179,7 @@ TEST_F(ExitQuestionTest, KeysMoveTheHighlightAndEnterTakesIt) {
       host.Press(k);
     }
     host.After(60);
-    host.Press(pc::Enter);
+    host.Press(rezor::pc::Enter);
     EXPECT_EQ(Ask(), c.yes_highlighted ? 'Y' : 'N') << c.keys.size();
     EXPECT_EQ(Differences(ExpectedBox(before, c.yes_highlighted, c.moved), Shown().cells), "") << c.keys.size();
     EXPECT_EQ(Differences(before, Screen()), "");
@@ -191,12 +191,12 @@ TEST_F(ExitQuestionTest, HotKeysAnswerWhateverIsHighlighted) {
     std::vector<std::uint16_t> keys;
     std::uint8_t answer;
   } cases[] = {
-      {{pc::KeyForChar('n')}, 'N'},
-      {{pc::KeyForChar('N')}, 'N'},
-      {{pc::Right, pc::KeyForChar('y')}, 'Y'},
-      {{pc::KeyForChar('x'), pc::KeyForChar('1'), pc::KeyForChar('y')}, 'Y'},  // others ignored
-      {{pc::Esc}, 27},
-      {{pc::Right, pc::Esc}, 27},
+      {{rezor::pc::KeyForChar('n')}, 'N'},
+      {{rezor::pc::KeyForChar('N')}, 'N'},
+      {{rezor::pc::Right, rezor::pc::KeyForChar('y')}, 'Y'},
+      {{rezor::pc::KeyForChar('x'), rezor::pc::KeyForChar('1'), rezor::pc::KeyForChar('y')}, 'Y'},  // others ignored
+      {{rezor::pc::Esc}, 27},
+      {{rezor::pc::Right, rezor::pc::Esc}, 27},
   };
   for (const Case& c : cases) {
     for (std::uint16_t k : c.keys) host.Press(k);
@@ -210,27 +210,27 @@ TEST_F(ExitQuestionTest, MouseClicksOnButtonsAndInTheBox) {
   const std::vector<std::uint8_t> before = Screen();
   struct Case {
     const char* what;
-    void (*script)(pc::ScriptedHost&);
+    void (*script)(rezor::pc::ScriptedHost&);
     std::uint8_t answer;
   } cases[] = {
-      {"left click on NO", [](pc::ScriptedHost& h) { h.Click(42, 21); }, 'N'},
-      {"left click on YES, last cell", [](pc::ScriptedHost& h) { h.Click(38, 21); }, 'Y'},
-      {"right click in the box", [](pc::ScriptedHost& h) { h.RightClick(30, 19); }, 27},
-      {"right click on a button", [](pc::ScriptedHost& h) { h.RightClick(42, 21); }, 27},
-      {"right click on the frame", [](pc::ScriptedHost& h) { h.RightClick(57, 23); }, 27},
+      {"left click on NO", [](rezor::pc::ScriptedHost& h) { h.Click(42, 21); }, 'N'},
+      {"left click on YES, last cell", [](rezor::pc::ScriptedHost& h) { h.Click(38, 21); }, 'Y'},
+      {"right click in the box", [](rezor::pc::ScriptedHost& h) { h.RightClick(30, 19); }, 27},
+      {"right click on a button", [](rezor::pc::ScriptedHost& h) { h.RightClick(42, 21); }, 27},
+      {"right click on the frame", [](rezor::pc::ScriptedHost& h) { h.RightClick(57, 23); }, 27},
       // Clicks that hit no button: outside the box, in the box, just right of a label.
       {"left clicks off the buttons, then Esc",
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.Click(10, 5);
          h.Click(30, 19);
          h.Click(39, 21);
          h.RightClick(60, 20);
-         h.Press(pc::Esc);
+         h.Press(rezor::pc::Esc);
        },
        27},
       // Only the release of the right button answers; it is still held here.
       {"right button pressed in the box, then n",
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.MouseAt(30, 19, 2);
          h.Type("n");
        },
@@ -254,7 +254,7 @@ TEST_F(ExitQuestionTest, DraggingTheLeftButtonMovesTheHighlight) {
   host.After(60);
   host.MouseAt(30, 19, 0);  // released off the buttons: no choice
   host.After(60);
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   EXPECT_EQ(Ask(), 'N');
   // The last frame before Enter: NO highlighted (the pointer cell aside).
   std::vector<std::uint8_t> want = ExpectedBox(before, false, true);
@@ -296,8 +296,8 @@ TEST_F(ExitQuestionTest, WithoutMouseDriverKeysStillAnswer) {
   host.set_mouse_available(false);
   StartProgram();
   ASSERT_FALSE(rezor::MousePresent);
-  host.Press(pc::Right);
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Right);
+  host.Press(rezor::pc::Enter);
   EXPECT_EQ(Ask(), 'N');
   EXPECT_EQ(rezor::MouseStack, nullptr);
 }
@@ -307,9 +307,9 @@ TEST_F(ExitQuestionTest, FlatButtonsHaveNoShadow) {
   // label drawn but its last blank, and no shadow characters.
   rezor::RaisedButtons = false;
   host.After(60);
-  host.Press(pc::Right);
+  host.Press(rezor::pc::Right);
   host.After(60);
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   EXPECT_EQ(Ask(), 'N');
   const Snapshot& s = Shown();
   EXPECT_EQ(s.Text(35, 21, 11), " YES   NO  ");

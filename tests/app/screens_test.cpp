@@ -2,9 +2,9 @@
 #include "app/screens.h"
 
 #include "app/control_tables.h"
-#include "platform/text_layer.h"
-#include "screen/core/text_output.h"
-#include "screen/core/video.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/screen/core/text_output.h"
+#include "rezor/screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(StartedTest, WriteCenteredColumns) {
 }
 
 TEST_F(StartedTest, ClosingScreenEndsOnAnyKeyWithAClearScreen) {
-  host.Press(pc::F1);  // an extended key ends it too
+  host.Press(rezor::pc::F1);  // an extended key ends it too
   quintaro::ShowClosingScreen();
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(host.RowText(r), std::string(80, ' ')) << r;
   EXPECT_EQ(host.Attr(40, 12), 0x07);

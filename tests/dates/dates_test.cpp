@@ -1,7 +1,7 @@
 // The start-up step that puts the BIOS tick count in step with the DOS time.
-#include "dates/dates.h"
+#include "rezor/dates/dates.h"
 
-#include "platform/bios.h"
+#include "rezor/platform/pc/bios.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -19,9 +19,9 @@ TEST(TicksForTime, TimesOfDay) {
 }
 
 TEST_F(MachineTest, StartupRewritesACountThatDrifted) {
-  pc::SetTimerTicks(5);
+  rezor::pc::SetTimerTicks(5);
   rezor::DatesStartup();
-  EXPECT_EQ(pc::TimerTicks(), rezor::TicksForTime(10, 0, 0, 0));
+  EXPECT_EQ(rezor::pc::TimerTicks(), rezor::TicksForTime(10, 0, 0, 0));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/e2e/pty_session.h"
-#include "tests/e2e/screen_cells.h"
 #include "tests/e2e/quintaro_screens.h"
+#include "tests/e2e/screen_cells.h"
 
 namespace {
 

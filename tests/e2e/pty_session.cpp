@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "rezor/platform/pc/cp437.h"
 
 namespace e2e {
 
@@ -50,7 +50,7 @@ std::int64_t NowMs() {
       .count();
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) { pc::AppendUtf8(out, cp); }
+void AppendUtf8(std::string& out, std::uint32_t cp) { rezor::pc::AppendUtf8(out, cp); }
 
 // Whether the process or any of its threads or descendants is runnable (state R
 // in /proc): it still has output to make. Read before the terminal is looked at
@@ -572,7 +572,7 @@ int PtySession::UnreadInput() const {
 
 std::string Utf8Of(std::string_view cp437) {
   std::string s;
-  for (char c : cp437) s += pc::Cp437Utf8(static_cast<std::uint8_t>(c));
+  for (char c : cp437) s += rezor::pc::Cp437Utf8(static_cast<std::uint8_t>(c));
   return s;
 }
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "rezor/platform/pc/cp437.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/support/dbf_image.h"
 #include "tests/support/files.h"
@@ -166,7 +166,7 @@ class ReplayedScreen {
     VTermPos pos{origin_row_ + row - 1, origin_col_ + col - 1};
     if (!vterm_screen_get_cell(screen_, pos, &c)) return {" ", -1};
     std::string text;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) pc::AppendUtf8(text, c.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) rezor::pc::AppendUtf8(text, c.chars[i]);
     if (text.empty()) text = " ";
     int fg = Pc(c.fg, false), bg = Pc(c.bg, true);
     int attr = fg < 0 || bg < 0 ? -1 : (bg & 7) << 4 | fg | (c.attrs.blink ? 0x80 : 0);

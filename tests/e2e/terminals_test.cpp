@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal_caps.h"
+#include "rezor/platform/hosts/terminal_caps.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/quintaro_e2e_support.h"
 #include "tests/e2e/quintaro_screens.h"
@@ -28,7 +28,7 @@ using e2e::SessionOptions;
 // The VT100 glyphs the program draws frames, shades and symbols with.
 constexpr std::string_view kFrameGlyphs = "jklmnqtuvwx`afgyz{}~";
 
-bool InAnyString(const pc::TerminfoEntry& e, std::string_view seq) {
+bool InAnyString(const rezor::pc::TerminfoEntry& e, std::string_view seq) {
   for (const auto& [name, value] : e.strings) {
     if (value.find(seq) != std::string::npos) return true;
   }
@@ -36,7 +36,7 @@ bool InAnyString(const pc::TerminfoEntry& e, std::string_view seq) {
 }
 
 // The parameters of the entry's plain SGR strings (attributes, colours, resets).
-std::set<std::string> SgrParamsOf(const pc::TerminfoEntry& e) {
+std::set<std::string> SgrParamsOf(const rezor::pc::TerminfoEntry& e) {
   std::set<std::string> params{"", "0"};
   for (const auto& [name, value] : e.strings) {
     if (value.size() < 4 || value.compare(0, 2, "\x1b[") != 0 || value.back() != 'm') continue;
@@ -57,7 +57,7 @@ std::set<std::string> SgrParamsOf(const pc::TerminfoEntry& e) {
 // Every control sequence and control byte of the output that the entry does not
 // have, one line each. The four start-up queries (kitty's CSI ? u, XTVERSION,
 // DA2, DA1) are the exception: terminals ignore queries they do not know.
-std::string SequencesTheEntryLacks(const std::string& out, const pc::TerminfoEntry& e,
+std::string SequencesTheEntryLacks(const std::string& out, const rezor::pc::TerminfoEntry& e,
                                    std::string_view term, bool colorterm) {
   std::string faults;
   auto fault = [&faults](std::string what, std::size_t at) {
@@ -223,8 +223,8 @@ class Terminals : public testing::TestWithParam<const char*> {};
 
 TEST_P(Terminals, LegibleWithOnlyTheEntrysSequencesAndPutBack) {
   const char* term = GetParam();
-  pc::TerminfoEntry entry;
-  ASSERT_TRUE(pc::ReadTerminfo(term, entry)) << "install ncurses-base and ncurses-term";
+  rezor::pc::TerminfoEntry entry;
+  ASSERT_TRUE(rezor::pc::ReadTerminfo(term, entry)) << "install ncurses-base and ncurses-term";
   for (const Size& size : kSizes) {
     for (const char* locale : {"", "C"}) {
       for (const Way& way : kWays) {
@@ -370,14 +370,14 @@ INSTANTIATE_TEST_SUITE_P(Real, Multiplexers,
 
 // The checker itself: each kind of sequence an entry may lack is caught.
 TEST(TerminalsCheck, CatchesWhatTheEntryLacks) {
-  pc::TerminfoEntry vt100, xterm, screen, linux;
-  ASSERT_TRUE(pc::ReadTerminfo("vt100", vt100));
-  ASSERT_TRUE(pc::ReadTerminfo("xterm-256color", xterm));
-  ASSERT_TRUE(pc::ReadTerminfo("screen", screen));
-  ASSERT_TRUE(pc::ReadTerminfo("linux", linux));
+  rezor::pc::TerminfoEntry vt100, xterm, screen, linux;
+  ASSERT_TRUE(rezor::pc::ReadTerminfo("vt100", vt100));
+  ASSERT_TRUE(rezor::pc::ReadTerminfo("xterm-256color", xterm));
+  ASSERT_TRUE(rezor::pc::ReadTerminfo("screen", screen));
+  ASSERT_TRUE(rezor::pc::ReadTerminfo("linux", linux));
   struct Case {
     const char* what;
-    const pc::TerminfoEntry* entry;
+    const rezor::pc::TerminfoEntry* entry;
     const char* term;
     std::string out;
     bool fine;

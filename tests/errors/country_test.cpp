@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "errors/country.h"
-#include "errors/errors.h"
-#include "platform/dos.h"
-#include "platform/faults.h"
+#include "rezor/errors/country.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/dos/faults.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -105,11 +105,11 @@ TEST_F(CountryTest, LocaleVariablesInTheCLibrarysOrder) {
 
 TEST_F(CountryTest, FailedDosCallLeavesOnlyTheCountryVariable) {
   ::setenv("LANG", "de_DE.UTF-8", 1);
-  pc::faults::Arm(pc::faults::DosCall::CountryCode, pc::kDosInvalidFunction);
+  rezor::pc::faults::Arm(rezor::pc::faults::DosCall::CountryCode, rezor::pc::kDosInvalidFunction);
   rezor::ReadCountry();
   EXPECT_EQ(rezor::DateFormat, 0);
   ::setenv("COUNTRY", "33", 1);
-  pc::faults::Arm(pc::faults::DosCall::CountryCode, pc::kDosInvalidFunction);
+  rezor::pc::faults::Arm(rezor::pc::faults::DosCall::CountryCode, rezor::pc::kDosInvalidFunction);
   rezor::ReadCountry();
   EXPECT_EQ(rezor::DateFormat, 4);
 }
@@ -209,7 +209,7 @@ TEST_F(CenturyTest, StartupTakesTheCenturyOfTheDosDate) {
     std::uint16_t base;
   } cases[] = {{1996, 1900}, {2003, 2000}, {2000, 2000}, {1999, 1900}, {2099, 2000}, {2100, 2100}};
   for (const Case& c : cases) {
-    pc::LocalTime t;
+    rezor::pc::LocalTime t;
     t.year = c.year;
     host.SetClock(t);
     rezor::ErrorsStartup();

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "errors/errors.h"
-#include "platform/bios_keyboard.h"
-#include "platform/exit_chain.h"
-#include "platform/text_layer.h"
-#include "platform/view_hints.h"
-#include "screen/core/keyboard.h"
-#include "screen/core/video.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/pc/bios_keyboard.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/platform/pc/view_hints.h"
+#include "rezor/screen/core/keyboard.h"
+#include "rezor/screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -55,8 +55,8 @@ class HaltScreenTest : public StartedTest {
 };
 
 TEST_F(HaltScreenTest, FileNotFoundShowsTheHaltScreenAndEndsWithItsNumber) {
-  pc::RegisterExitStep(CountingExitStep);
-  pc::GotoXY(1, 10);
+  rezor::pc::RegisterExitStep(CountingExitStep);
+  rezor::pc::GotoXY(1, 10);
   int code = RunToEnd([] { rezor::RaiseError(2, "[OpenDbf]"); });
   EXPECT_EQ(code, 2);
   ExpectHaltScreen({"", "Program halted.", "Error #   2 (File not found)", "[OpenDbf]", dashes_},
@@ -69,10 +69,10 @@ TEST_F(HaltScreenTest, FileNotFoundShowsTheHaltScreenAndEndsWithItsNumber) {
   EXPECT_EQ(rezor::ErrorWhere, "");
   EXPECT_EQ(rezor::TextAttribute, 0x0E);
   // The window is the whole screen again.
-  EXPECT_EQ(pc::CurrentWindow().top, 1);
-  EXPECT_EQ(pc::CurrentWindow().bottom, 25);
-  EXPECT_EQ(pc::CurrentWindow().left, 1);
-  EXPECT_EQ(pc::CurrentWindow().right, 80);
+  EXPECT_EQ(rezor::pc::CurrentWindow().top, 1);
+  EXPECT_EQ(rezor::pc::CurrentWindow().bottom, 25);
+  EXPECT_EQ(rezor::pc::CurrentWindow().left, 1);
+  EXPECT_EQ(rezor::pc::CurrentWindow().right, 80);
   // The terminal keeps the halt screen's lines after the end.
   std::vector<std::string> kept = {"", "Program halted.", "Error #   2 (File not found)",
                                    "[OpenDbf]", dashes_};
@@ -89,19 +89,19 @@ TEST_F(HaltScreenTest, EachLineFeedOfTheLocationAddsARow) {
   EXPECT_EQ(host.CursorCol(), 1);
   // The halt screen's rows are what a smaller terminal keeps in view now, not
   // the window the error came from.
-  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{0, 0, 79, 6}));
+  EXPECT_EQ(rezor::pc::CurrentViewHints().active_box, (rezor::pc::ScreenRect{0, 0, 79, 6}));
 
   // Two line feeds, one of them at the end: two more rows, the last one empty.
-  pc::SetActiveBox({20, 8, 50, 14});  // as a message box leaves it
-  pc::SetFocusPoint(30, 12);
+  rezor::pc::SetActiveBox({20, 8, 50, 14});  // as a message box leaves it
+  rezor::pc::SetFocusPoint(30, 12);
   int code2 = RunToEnd([] { rezor::RaiseError(1300, "a\nb\n"); });
   EXPECT_EQ(code2, 20);
   ExpectHaltScreen({"", "Program halted.", "Error # 1300 (File format not supported)", "a", "b",
                     "", dashes_},
                    8);
   EXPECT_EQ(host.CursorRow(), 9);
-  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{0, 0, 79, 7}));
-  EXPECT_EQ(pc::CurrentViewHints().focus_col, -1);
+  EXPECT_EQ(rezor::pc::CurrentViewHints().active_box, (rezor::pc::ScreenRect{0, 0, 79, 7}));
+  EXPECT_EQ(rezor::pc::CurrentViewHints().focus_col, -1);
 }
 
 TEST_F(HaltScreenTest, ExitCodeIsTheNumbersLowByte) {
@@ -133,9 +133,9 @@ TEST_F(HaltScreenTest, WideNumbersTakeTheirWidth) {
 
 TEST_F(HaltScreenTest, BellAndLineEndScrollTheCurrentWindowOnItsLastRow) {
   // A window over rows 10-14, below the halt screen, with the cursor on its last row.
-  pc::SetWindow(11, 10, 30, 14);
-  pc::TextAttr = 0x2A;
-  pc::GotoXY(5, 5);
+  rezor::pc::SetWindow(11, 10, 30, 14);
+  rezor::pc::TextAttr = 0x2A;
+  rezor::pc::GotoXY(5, 5);
   int code = RunToEnd([] { rezor::RaiseError(5, "[CreateDbf]"); });
   EXPECT_EQ(code, 5);
   EXPECT_EQ(host.bells(), 1);
@@ -156,8 +156,8 @@ TEST_F(HaltScreenTest, BellAndLineEndScrollTheCurrentWindowOnItsLastRow) {
 }
 
 TEST_F(HaltScreenTest, BellAndLineEndAboveTheLastRowDoNotScroll) {
-  pc::SetWindow(11, 10, 30, 14);
-  pc::GotoXY(5, 2);
+  rezor::pc::SetWindow(11, 10, 30, 14);
+  rezor::pc::GotoXY(5, 2);
   RunToEnd([] { rezor::RaiseError(5, "[CreateDbf]"); });
   for (int row = 7; row <= 25; ++row) EXPECT_EQ(host.RowText(row), Filler(row)) << row;
 }
@@ -165,16 +165,16 @@ TEST_F(HaltScreenTest, BellAndLineEndAboveTheLastRowDoNotScroll) {
 TEST_F(HaltScreenTest, PauseWaitsForAFreshKeyAndDiscardsTypeAhead) {
   rezor::PauseOnError = true;
   host.Type("typed ahead");
-  host.Press(pc::F1);
+  host.Press(rezor::pc::F1);
   host.After(500);
-  host.Press(pc::F2);  // the extended key that dismisses the screen
+  host.Press(rezor::pc::F2);  // the extended key that dismisses the screen
   host.Type("xy");     // typed along with it
   const std::int64_t before = host.micros();
   int code = RunToEnd([] { rezor::RaiseError(3, "[MkDir]"); });
   EXPECT_EQ(code, 3);
   EXPECT_GE(host.micros() - before, 500000);
   EXPECT_FALSE(host.InputPending());
-  EXPECT_EQ(pc::BiosKeyCount(), 0);
+  EXPECT_EQ(rezor::pc::BiosKeyCount(), 0);
   EXPECT_FALSE(rezor::ExtendedPending);
   ExpectHaltScreen({"", "Program halted.", "Error #   3 (Path not found)", "[MkDir]",
                     "Press any key to continue.", dashes_},
@@ -187,14 +187,14 @@ TEST_F(HaltScreenTest, PauseWaitsForAFreshKeyAndDiscardsTypeAhead) {
 TEST_F(HaltScreenTest, PauseIsNotDismissedByTypeAhead) {
   rezor::PauseOnError = true;
   host.Type("abc");
-  EXPECT_THROW(RunToEnd([] { rezor::RaiseError(3, "[MkDir]"); }), pc::InputExhausted);
+  EXPECT_THROW(RunToEnd([] { rezor::RaiseError(3, "[MkDir]"); }), rezor::pc::InputExhausted);
   EXPECT_EQ(host.RowText(5), Padded("Press any key to continue."));
 }
 
 TEST_F(HaltScreenTest, WithoutPauseNoKeyIsRead) {
   host.Type("abc");
   RunToEnd([] { rezor::RaiseError(3, "[MkDir]"); });
-  EXPECT_EQ(pc::BiosKeyCount() + static_cast<int>(host.Pending()), 3);
+  EXPECT_EQ(rezor::pc::BiosKeyCount() + static_cast<int>(host.Pending()), 3);
 }
 
 TEST_F(HaltScreenTest, HaltingOffOnlyStoresTheError) {

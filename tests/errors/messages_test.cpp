@@ -1,8 +1,8 @@
 // Number to message, at the edges of every run and gap of the table.
 #include <gtest/gtest.h>
 
-#include "errors/error_numbers.h"
-#include "errors/errors.h"
+#include "rezor/errors/error_numbers.h"
+#include "rezor/errors/errors.h"
 
 namespace {
 

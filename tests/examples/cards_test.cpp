@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "toolkit/scripted_program.h"
+#include <rezor/toolkit/scripted_program.h>
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(Cards, ACardTypedInIsSavedAndReadBackOnTheNextRun) {
     rezor::ScriptedProgram program(In(home));
     program.host.Type("ada lovelace\r555 0199\r12101815");  // the date's last digit leaves it
     program.host.Type("500.\rT");  // the logical's one place ends the READ: saved, a new card
-    program.host.Press(pc::Esc);
+    program.host.Press(rezor::pc::Esc);
     program.host.Type("n");  // leave; the new card stays empty
     EXPECT_EQ(program.Run(RunCards), rezor::ScriptedProgram::kReturned);
   }
@@ -54,9 +54,9 @@ TEST(Cards, PgUpStaysOnTheFirstCardAndPgDnPastTheLastGivesANewOne) {
   {
     rezor::ScriptedProgram program(In(home));
     program.host.Type("first");
-    program.host.Press({pc::PgDn});
+    program.host.Press({rezor::pc::PgDn});
     program.host.Type("second");
-    program.host.Press({pc::PgDn, pc::PgUp, pc::PgUp, pc::PgUp});
+    program.host.Press({rezor::pc::PgDn, rezor::pc::PgUp, rezor::pc::PgUp, rezor::pc::PgUp});
     EXPECT_EQ(program.Run(RunCards), rezor::ScriptedProgram::kWaitingForInput);
     EXPECT_EQ(program.host.FrameText(17, 14, 11), "Card 1 of 2");
     EXPECT_EQ(program.host.FrameText(25, 8, 6), "FIRST ");
@@ -68,7 +68,7 @@ TEST(Cards, F2KeepsACreditOutOfRangeAndSavesNothing) {
   Home home;
   rezor::ScriptedProgram program(In(home));
   program.host.Type("bob\r\r\r20000.");
-  program.host.Press(pc::F2);
+  program.host.Press(rezor::pc::F2);
   EXPECT_EQ(program.Run(RunCards), rezor::ScriptedProgram::kWaitingForInput);
   EXPECT_EQ(program.host.FrameText(19, 1, 37), "Range = 0 to 10000   Press any key...");
   EXPECT_EQ(rezor::RecCount(), 0);
@@ -78,7 +78,7 @@ TEST(Cards, EscAsksSaveAndLeave) {
   Home home;
   rezor::ScriptedProgram program(In(home));
   program.host.Type("carol");
-  program.host.Press(pc::Esc);
+  program.host.Press(rezor::pc::Esc);
   EXPECT_EQ(program.Run(RunCards), rezor::ScriptedProgram::kWaitingForInput);
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += program.host.FrameText(1, row, 80) + "\n";
@@ -90,7 +90,7 @@ TEST(Cards, YesSavesTheCardAndLeaves) {
   {
     rezor::ScriptedProgram program(In(home));
     program.host.Type("carol");
-    program.host.Press(pc::Esc);
+    program.host.Press(rezor::pc::Esc);
     program.host.Type("y");
     EXPECT_EQ(program.Run(RunCards), rezor::ScriptedProgram::kReturned);
   }

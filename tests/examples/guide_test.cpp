@@ -5,7 +5,7 @@
 
 #include "examples/three_fields.h"
 #include "examples/yes_no.h"
-#include "toolkit/scripted_program.h"
+#include <rezor/toolkit/scripted_program.h>
 
 TEST(Guide, TheBoxAsksWithYesChosen) {
   rezor::ScriptedProgram program;  // scripted host, PC, temporary C:, toolkit
@@ -32,7 +32,7 @@ TEST(Guide, TheFormStoresWhatWasTyped) {
 
 TEST(Guide, AnEmptyNameIsRefused) {
   rezor::ScriptedProgram program;
-  program.host.Press(pc::PgDn);  // accept at once, with no name
+  program.host.Press(rezor::pc::PgDn);  // accept at once, with no name
   Contact contact;
   EXPECT_EQ(program.Run([&] { EditContact(contact); }),
             rezor::ScriptedProgram::kWaitingForInput);  // the VALID's box waits

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "toolkit/scripted_program.h"
+#include <rezor/toolkit/scripted_program.h>
 
 TEST(ThreeFields, TheRefusedNameCanBeGivenAfterTheBox) {
   rezor::ScriptedProgram program;
   Contact contact;
-  program.host.Press({pc::PgDn, pc::Enter});  // refused; OK closes the box
+  program.host.Press({rezor::pc::PgDn, rezor::pc::Enter});  // refused; OK closes the box
   program.host.Type("grace");
-  program.host.Press(pc::PgDn);
+  program.host.Press(rezor::pc::PgDn);
   bool accepted = false;
   EXPECT_EQ(program.Run([&] { accepted = EditContact(contact); }),
             rezor::ScriptedProgram::kReturned);
@@ -26,7 +26,7 @@ TEST(ThreeFields, EscLeavesTheContactAsItWas) {
   Contact contact;
   contact.name = "BOB";
   program.host.Type("zed");
-  program.host.Press(pc::Esc);
+  program.host.Press(rezor::pc::Esc);
   bool accepted = true;
   EXPECT_EQ(program.Run([&] { accepted = EditContact(contact); }),
             rezor::ScriptedProgram::kReturned);

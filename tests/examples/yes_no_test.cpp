@@ -3,20 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/scripted_program.h"
+#include <rezor/toolkit/scripted_program.h>
 
 TEST(YesNo, KeysAndClicksGiveTheAnswer) {
   struct Case {
     const char* what;
-    void (*script)(pc::ScriptedHost&);
+    void (*script)(rezor::pc::ScriptedHost&);
     bool yes;
   } cases[] = {
-      {"Enter", [](pc::ScriptedHost& h) { h.Press(pc::Enter); }, true},
-      {"y", [](pc::ScriptedHost& h) { h.Type("y"); }, true},
-      {"n", [](pc::ScriptedHost& h) { h.Type("n"); }, false},
-      {"Right Enter", [](pc::ScriptedHost& h) { h.Press({pc::Right, pc::Enter}); }, false},
-      {"Esc", [](pc::ScriptedHost& h) { h.Press(pc::Esc); }, false},
-      {"click on No", [](pc::ScriptedHost& h) { h.Click(42, 12); }, false},
+      {"Enter", [](rezor::pc::ScriptedHost& h) { h.Press(rezor::pc::Enter); }, true},
+      {"y", [](rezor::pc::ScriptedHost& h) { h.Type("y"); }, true},
+      {"n", [](rezor::pc::ScriptedHost& h) { h.Type("n"); }, false},
+      {"Right Enter", [](rezor::pc::ScriptedHost& h) { h.Press({rezor::pc::Right, rezor::pc::Enter}); }, false},
+      {"Esc", [](rezor::pc::ScriptedHost& h) { h.Press(rezor::pc::Esc); }, false},
+      {"click on No", [](rezor::pc::ScriptedHost& h) { h.Click(42, 12); }, false},
   };
   for (const Case& c : cases) {
     rezor::ScriptedProgram program;

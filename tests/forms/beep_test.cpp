@@ -1,12 +1,12 @@
 // The warning bell's rhythm: each tone and each pause between two tones lasts
 // SGBellLength; nothing comes before the first tone or after the last.
-#include "forms/beep.h"
+#include "rezor/forms/beep.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "forms/settings.h"
-#include "platform/host.h"
+#include "rezor/forms/settings.h"
+#include "rezor/platform/pc/host.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using forms_testing::FormsTest;
 
 // A scripted host that notes when each tone starts.
-class BellTimes : public pc::ScriptedHost {
+class BellTimes : public rezor::pc::ScriptedHost {
  public:
   void Bell() override {
     at_ms.push_back(micros() / 1000);
@@ -40,9 +40,9 @@ TEST_F(FormsTest, TheBellPausesOnlyBetweenItsTones) {
     rezor::SGBellCount = c.count;
     rezor::SGBellLength = c.length;
     BellTimes timed;
-    pc::SetHost(&timed);
+    rezor::pc::SetHost(&timed);
     rezor::Beep();
-    pc::SetHost(&host);
+    rezor::pc::SetHost(&host);
     EXPECT_EQ(timed.at_ms, c.tones_at_ms);
     EXPECT_EQ(timed.micros(), c.ends_at_ms * 1000);
   }

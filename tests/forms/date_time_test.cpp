@@ -1,9 +1,9 @@
 // Date and time checks per format code, with and without four-digit years, and
 // the range comparison of numbers.
-#include "forms/date_time.h"
+#include "rezor/forms/date_time.h"
 
-#include "forms/settings.h"
-#include "platform/host.h"
+#include "rezor/forms/settings.h"
+#include "rezor/platform/pc/host.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace {
@@ -14,7 +14,7 @@ class DateCheckTest : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    pc::LocalTime t;
+    rezor::pc::LocalTime t;
     t.year = 2024;
     t.month = 6;
     t.day = 15;

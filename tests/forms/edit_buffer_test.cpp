@@ -1,14 +1,14 @@
 // A field's value as text (ShowGet, LoadEditBuffer) and back (StoreEditBuffer),
 // per type, with both decimal points.
-#include "forms/edit_buffer.h"
+#include "rezor/forms/edit_buffer.h"
 
 #include <cstring>
 #include <variant>
 
-#include "forms/picture.h"
-#include "forms/say_get.h"
-#include "forms/show_get.h"
-#include "screen/core/video.h"
+#include "rezor/forms/picture.h"
+#include "rezor/forms/say_get.h"
+#include "rezor/forms/show_get.h"
+#include "rezor/screen/core/video.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/support/any_variable.h"
 
@@ -83,7 +83,7 @@ TEST_F(FormsTest, ValueToTextPerType) {
 }
 
 TEST_F(FormsTest, EditBufferKeepsThePasswordAndIsDrawnInTheEditColour) {
-  pc::PString<8> secret{"pass"};
+  rezor::pc::PString<8> secret{"pass"};
   rezor::EnhancedColor = 0x1F;
   rezor::SayGet(2, 2, "", secret, GetType::Password, 6, 0);
   rezor::LoadEditBuffer(Last());
@@ -96,7 +96,7 @@ TEST_F(FormsTest, EditBufferKeepsThePasswordAndIsDrawnInTheEditColour) {
 }
 
 TEST_F(FormsTest, EditBufferOfALongerTemplateSpansItWhileItsLengthIsTheWidth) {
-  pc::PString<3> s{"12"};
+  rezor::pc::PString<3> s{"12"};
   rezor::SayGet(1, 1, "", s, GetType::String, 3, 0);
   rezor::PICTURE("999-999");
   rezor::LoadEditBuffer(Last());
@@ -192,7 +192,7 @@ TEST_F(FormsTest, LogicalLettersOfFormat8) {
 
 TEST_F(FormsTest, StoreNeverWritesPastTheVariable) {
   struct {
-    pc::PString<3> s;
+    rezor::pc::PString<3> s;
     char guard[4] = {'g', 'g', 'g', 'g'};
   } v;
   rezor::SayGet(1, 1, "", v.s, GetType::String, 8, 0);

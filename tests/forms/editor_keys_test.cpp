@@ -1,6 +1,6 @@
 // The field editor's key translation: each BIOS key to the code the editor
 // dispatches on and the ExitKey it reports, the hot-key range at its edges.
-#include "forms/editor_keys.h"
+#include "rezor/forms/editor_keys.h"
 
 #include <gtest/gtest.h>
 

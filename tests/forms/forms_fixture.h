@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <string>
 
-#include "errors/country.h"
-#include "errors/errors.h"
-#include "forms/forms_startup.h"
-#include "forms/get_table.h"
-#include "platform/heap.h"
+#include "rezor/errors/country.h"
+#include "rezor/errors/errors.h"
+#include "rezor/forms/forms_startup.h"
+#include "rezor/forms/get_table.h"
+#include "rezor/platform/pc/heap.h"
 #include "tests/support/machine_test.h"
 
 namespace forms_testing {
@@ -33,13 +33,13 @@ class FormsTest : public testing_support::MachineTest {
   // Takes memory until exactly `bytes` stay free (a multiple of 8).
   void LeaveFree(std::size_t bytes) {
     ReleaseFiller();
-    filler_size_ = pc::MaxAvail() - bytes;
-    filler_ = pc::GetMem(filler_size_);
+    filler_size_ = rezor::pc::MaxAvail() - bytes;
+    filler_ = rezor::pc::GetMem(filler_size_);
     ASSERT_NE(filler_, nullptr);
-    ASSERT_EQ(pc::MaxAvail(), bytes);
+    ASSERT_EQ(rezor::pc::MaxAvail(), bytes);
   }
   void ReleaseFiller() {
-    if (filler_) pc::FreeMem(filler_, filler_size_);
+    if (filler_) rezor::pc::FreeMem(filler_, filler_size_);
     filler_ = nullptr;
   }
 

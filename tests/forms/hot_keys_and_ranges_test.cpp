@@ -3,9 +3,9 @@
 // value out of range or refused by VALID is never stored by it.
 #include <string>
 
-#include "errors/country.h"
-#include "forms/range_check.h"
-#include "platform/real48.h"
+#include "rezor/errors/country.h"
+#include "rezor/forms/range_check.h"
+#include "rezor/platform/pc/real48.h"
 #include "tests/forms/read_fixture.h"
 
 namespace {
@@ -23,8 +23,8 @@ class CreditForm : public ReadTest {
     rezor::SetRange(0, 10000);
     rezor::SayGet(10, 6, "", name, GetType::String, 8, 0);
   }
-  pc::Real48 credit = pc::Real48::FromDouble(100);
-  pc::PString<8> name = "Ada     ";
+  rezor::pc::Real48 credit = rezor::pc::Real48::FromDouble(100);
+  rezor::pc::PString<8> name = "Ada     ";
 };
 
 TEST_F(CreditForm, AHotKeyThatEndsTheReadLeavesThroughTheRangeAndValid) {
@@ -37,29 +37,29 @@ TEST_F(CreditForm, AHotKeyThatEndsTheReadLeavesThroughTheRangeAndValid) {
     bool ended_by_hot_key;
   };
   const Case kCases[] = {
-      {"in range: stored, the READ ends", true, {"500.", pc::F2}, 500, true},
+      {"in range: stored, the READ ends", true, {"500.", rezor::pc::F2}, 500, true},
       // The field is kept (its text stays as typed); Ctrl-U takes the value back
       // and the next F2 ends with it.
-      {"out of range: kept", true, {"20000.", pc::F2, Ctrl('U'), pc::F2}, 100, true},
-      {"out of range, then corrected", true, {"20000.", pc::F2, Ctrl('Y'), "300.", pc::F2}, 300, true},
+      {"out of range: kept", true, {"20000.", rezor::pc::F2, Ctrl('U'), rezor::pc::F2}, 100, true},
+      {"out of range, then corrected", true, {"20000.", rezor::pc::F2, Ctrl('Y'), "300.", rezor::pc::F2}, 300, true},
       // A refused VALID keeps the field; Esc then abandons the READ.
-      {"VALID refuses", false, {"500.", pc::F2, pc::Esc}, 500, false},
+      {"VALID refuses", false, {"500.", rezor::pc::F2, rezor::pc::Esc}, 500, false},
   };
   rezor::EscapeOn();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    credit = pc::Real48::FromDouble(100);
+    credit = rezor::pc::Real48::FromDouble(100);
     int valid_runs = 0;
     Define();
     rezor::GetField(1)->valid = [&valid_runs, &c] {
       ++valid_runs;
       rezor::SGValid = c.valid_accepts;
     };
-    ASSERT_TRUE(rezor::SetHotKey(pc::F2, [] { rezor::SGExitRead = true; }));
+    ASSERT_TRUE(rezor::SetHotKey(rezor::pc::F2, [] { rezor::SGExitRead = true; }));
     ASSERT_EQ(Read(c.keys), -1);
     EXPECT_DOUBLE_EQ(credit.ToDouble(), c.stored);
     EXPECT_EQ(rezor::SGExitCode, c.ended_by_hot_key ? -1 : 2);
-    EXPECT_EQ(rezor::ExitKey, c.ended_by_hot_key ? pc::F2 >> 8 : 27);
+    EXPECT_EQ(rezor::ExitKey, c.ended_by_hot_key ? rezor::pc::F2 >> 8 : 27);
     EXPECT_GE(valid_runs, 1);
   }
 }
@@ -67,15 +67,15 @@ TEST_F(CreditForm, AHotKeyThatEndsTheReadLeavesThroughTheRangeAndValid) {
 TEST_F(CreditForm, TheRangeMessageShowsTheRangeSetRangeGave) {
   Define();
   host.Type("20000.");
-  host.Press(pc::F2);
-  ASSERT_TRUE(rezor::SetHotKey(pc::F2, [] { rezor::SGExitRead = true; }));
-  EXPECT_THROW(Read(), pc::InputExhausted);  // waiting in the message
+  host.Press(rezor::pc::F2);
+  ASSERT_TRUE(rezor::SetHotKey(rezor::pc::F2, [] { rezor::SGExitRead = true; }));
+  EXPECT_THROW(Read(), rezor::pc::InputExhausted);  // waiting in the message
   EXPECT_EQ(host.RowText(1).substr(18, 37), "Range = 0 to 10000   Press any key...");
   EXPECT_DOUBLE_EQ(credit.ToDouble(), 100);
 }
 
 TEST_F(ReadTest, SetRangeWritesNumbersWithTheCountrysPoint) {
-  pc::Real48 r;
+  rezor::pc::Real48 r;
   struct Case {
     char point;
     double low, high;
@@ -96,7 +96,7 @@ TEST_F(ReadTest, SetRangeWritesNumbersWithTheCountrysPoint) {
   }
   rezor::DecimalPoint = '.';
   // A date range in the country's layout (month/day/year here).
-  pc::PString<8> when = "05/01/24";
+  rezor::pc::PString<8> when = "05/01/24";
   rezor::SayGet(10, 5, "", when, GetType::Date, 0, 0);
   rezor::SetRange("01/01/24", "12/31/24");
   EXPECT_TRUE(rezor::InRange(*rezor::LastGet(), "05/01/24"));
@@ -117,7 +117,7 @@ TEST_F(ReadTest, SetHotKeyTakesTheCodeOrTheKeyWordAndRefusesOtherKeys) {
     int slot;  // code - 59
   };
   const Case kCases[] = {
-      {pc::F1, true, 0},    {60, true, 1},       {pc::AltFKey(10), true, 113 - 59},
+      {rezor::pc::F1, true, 0},    {60, true, 1},       {rezor::pc::AltFKey(10), true, 113 - 59},
       {58, false, -1},      {114, false, -1},
       {0x1E61, false, -1},  // the key word of "a": a character, no extended key
   };
@@ -128,7 +128,7 @@ TEST_F(ReadTest, SetHotKeyTakesTheCodeOrTheKeyWordAndRefusesOtherKeys) {
     for (std::size_t i = 0; i < rezor::SGHotKeys.size(); ++i)
       EXPECT_EQ(rezor::SGHotKeys[i] != nullptr, static_cast<int>(i) == c.slot) << i;
   }
-  ASSERT_TRUE(rezor::SetHotKey(pc::F1, nullptr));
+  ASSERT_TRUE(rezor::SetHotKey(rezor::pc::F1, nullptr));
   EXPECT_EQ(rezor::SGHotKeys[0], nullptr);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ReadTest, SetHotKeyTakesTheCodeOrTheKeyWordAndRefusesOtherKeys) {
 // their own state run one after the other, no global between them.
 TEST_F(ReadTest, ProceduresCarryTheirContextInTheirCapture) {
   struct Editor {
-    pc::PString<5> text = "     ";
+    rezor::pc::PString<5> text = "     ";
     int checks = 0, whens = 0, hot = 0;
     void Define() {
       rezor::SayGet(10, 5, "", text, GetType::String, 5, 0);
@@ -145,14 +145,14 @@ TEST_F(ReadTest, ProceduresCarryTheirContextInTheirCapture) {
         ++checks;
         rezor::SGValid = rezor::SGBuffer->view().substr(0, 1) != "x";
       });
-      rezor::SetHotKey(pc::F3, [this] { ++hot; });
+      rezor::SetHotKey(rezor::pc::F3, [this] { ++hot; });
     }
   };
   Editor first, second;
   first.Define();
-  ASSERT_EQ(Read({"x", pc::Enter, pc::F3, Ctrl('Y'), "ok", pc::Enter}), -1);
+  ASSERT_EQ(Read({"x", rezor::pc::Enter, rezor::pc::F3, Ctrl('Y'), "ok", rezor::pc::Enter}), -1);
   second.Define();
-  ASSERT_EQ(Read({"fine", pc::Enter}), -1);
+  ASSERT_EQ(Read({"fine", rezor::pc::Enter}), -1);
   EXPECT_EQ(first.text.view(), "ok   ");
   EXPECT_EQ(first.checks, 2);  // "x" refused, "ok" taken
   EXPECT_EQ(first.whens, 1);

@@ -1,12 +1,12 @@
 // The number readers and writer, the small text helpers and the 6-byte floating
 // value they round through.
-#include "forms/numbers.h"
+#include "rezor/forms/numbers.h"
 
 #include <cmath>
 #include <limits>
 
-#include "forms/text_helpers.h"
-#include "platform/real48.h"
+#include "rezor/forms/text_helpers.h"
+#include "rezor/platform/pc/real48.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST_F(FormsTest, TextToRealAndTextToLongCases) {
   for (const Case& c : cases) {
     UsePoint(c.point);
     SCOPED_TRACE(testing::Message() << "'" << c.text << "' " << c.point);
-    EXPECT_EQ(rezor::TextToReal(c.text), static_cast<double>(pc::Real48(c.real)));
+    EXPECT_EQ(rezor::TextToReal(c.text), static_cast<double>(rezor::pc::Real48(c.real)));
     EXPECT_EQ(rezor::TextToLong(c.text), c.whole);
   }
 }
@@ -151,9 +151,9 @@ TEST(Real48, KnownImages) {
       {0.0, {0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    pc::Real48 r = pc::Real48::FromDouble(c.value);
+    rezor::pc::Real48 r = rezor::pc::Real48::FromDouble(c.value);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(r.bytes[i], c.bytes[i]) << c.value << " byte " << i;
-    pc::Real48 back;
+    rezor::pc::Real48 back;
     std::copy(std::begin(c.bytes), std::end(c.bytes), back.bytes);
     EXPECT_EQ(back.ToDouble(), c.value);
   }
@@ -162,24 +162,24 @@ TEST(Real48, KnownImages) {
 TEST(Real48, RoundingAndLimits) {
   // Exactly representable values survive; others round to 39 fraction bits.
   for (double v : {0.75, -123456.25, 1099511627775.0, std::ldexp(1.0, 126), std::ldexp(1.0, -128)})
-    EXPECT_EQ(pc::Real48(v).ToDouble(), v) << v;
-  double tenth = pc::Real48(0.1).ToDouble();
+    EXPECT_EQ(rezor::pc::Real48(v).ToDouble(), v) << v;
+  double tenth = rezor::pc::Real48(0.1).ToDouble();
   EXPECT_NE(tenth, 0.1);
   EXPECT_LE(std::fabs(tenth - 0.1), std::ldexp(0.1, -40));
   // Ties go to the even fraction: 1 + 2^-40 lies halfway between 1 and 1 + 2^-39.
-  EXPECT_EQ(pc::Real48(1.0 + std::ldexp(1.0, -40)).ToDouble(), 1.0);
-  EXPECT_EQ(pc::Real48(1.0 + 3 * std::ldexp(1.0, -40)).ToDouble(), 1.0 + std::ldexp(1.0, -38));
+  EXPECT_EQ(rezor::pc::Real48(1.0 + std::ldexp(1.0, -40)).ToDouble(), 1.0);
+  EXPECT_EQ(rezor::pc::Real48(1.0 + 3 * std::ldexp(1.0, -40)).ToDouble(), 1.0 + std::ldexp(1.0, -38));
   // A fraction that rounds up to 2 carries into the exponent.
-  EXPECT_EQ(pc::Real48(2.0 - std::ldexp(1.0, -45)).ToDouble(), 2.0);
+  EXPECT_EQ(rezor::pc::Real48(2.0 - std::ldexp(1.0, -45)).ToDouble(), 2.0);
   // Beyond the range: the largest magnitude; below it: 0 or the smallest.
   double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
-  EXPECT_EQ(pc::Real48(1e300).ToDouble(), largest);
-  EXPECT_EQ(pc::Real48(-std::numeric_limits<double>::infinity()).ToDouble(), -largest);
-  EXPECT_EQ(pc::Real48(std::ldexp(1.0, -140)).ToDouble(), 0.0);
-  EXPECT_EQ(pc::Real48(std::ldexp(1.5, -129)).ToDouble(), std::ldexp(1.0, -128));
-  EXPECT_EQ(pc::Real48(std::nan("")).ToDouble(), 0.0);
+  EXPECT_EQ(rezor::pc::Real48(1e300).ToDouble(), largest);
+  EXPECT_EQ(rezor::pc::Real48(-std::numeric_limits<double>::infinity()).ToDouble(), -largest);
+  EXPECT_EQ(rezor::pc::Real48(std::ldexp(1.0, -140)).ToDouble(), 0.0);
+  EXPECT_EQ(rezor::pc::Real48(std::ldexp(1.5, -129)).ToDouble(), std::ldexp(1.0, -128));
+  EXPECT_EQ(rezor::pc::Real48(std::nan("")).ToDouble(), 0.0);
   // An exponent byte of 0 is 0 whatever the other bytes hold.
-  pc::Real48 r;
+  rezor::pc::Real48 r;
   r.bytes[3] = 0x55;
   r.bytes[5] = 0x80;
   EXPECT_EQ(r.ToDouble(), 0.0);

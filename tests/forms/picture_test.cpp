@@ -1,11 +1,11 @@
 // PICTURE: function letters as written here (R required, E cursor after the last
 // non-blank, K only upper case), templates and last columns; what a template
 // position and a type let the operator type.
-#include "forms/picture.h"
+#include "rezor/forms/picture.h"
 
-#include "forms/edit_buffer.h"
-#include "forms/say_get.h"
-#include "platform/text_layer.h"
+#include "rezor/forms/edit_buffer.h"
+#include "rezor/forms/say_get.h"
+#include "rezor/platform/pc/text_layer.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace {
@@ -45,10 +45,10 @@ TEST_F(FormsTest, PictureFunctionsAndTemplates) {
   rezor::MemoEditor = [](std::uint32_t&, std::string_view) {};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
-    pc::PString<45> s;
-    pc::Real48 r;
+    rezor::pc::PString<45> s;
+    rezor::pc::Real48 r;
     std::int16_t i = 0;
-    pc::PString<8> d;
+    rezor::pc::PString<8> d;
     std::uint32_t m = 0;
     rezor::GetVar v = c.type == GetType::Real ? rezor::GetVar(r)
                       : c.type == GetType::Integer ? rezor::GetVar(i)
@@ -69,7 +69,7 @@ TEST_F(FormsTest, PictureFunctionsAndTemplates) {
 }
 
 TEST_F(FormsTest, PictureHOnATimeSetsTheHoursFlag) {
-  pc::PString<5> t;
+  rezor::pc::PString<5> t;
   for (const char* pic : {"H", "h99:99", "x"}) {
     rezor::SayGet(1, 1, "", t, GetType::Time, 5, 0);
     rezor::PICTURE(pic);
@@ -84,7 +84,7 @@ TEST_F(FormsTest, PictureZRedrawsAZeroNumberAsBlanks) {
   EXPECT_EQ(host.Text(1, 1, 6), "     0");
   rezor::PICTURE("@Z");
   EXPECT_EQ(host.Text(1, 1, 6), "      ");
-  pc::Real48 r = 0.0;
+  rezor::pc::Real48 r = 0.0;
   rezor::SayGet(1, 2, "", r, GetType::Real, 8, 2);
   EXPECT_EQ(host.Text(1, 2, 8), "    0.00");
   rezor::PICTURE("@Z");
@@ -98,7 +98,7 @@ TEST_F(FormsTest, PictureWithoutAFieldDoesNothing) {
 }
 
 TEST_F(FormsTest, PictureWithoutMemoryRaises217AndLeavesNoTemplate) {
-  pc::PString<45> s;
+  rezor::pc::PString<45> s;
   rezor::SayGet(7, 4, "Path", s, GetType::String, 45, 0);
   rezor::PICTURE("@!");
   ASSERT_TRUE(Last().HasTemplate());
@@ -144,7 +144,7 @@ TEST_F(FormsTest, TemplatePositionsAcceptAndChange) {
       {"a", 1, '{', false, 0},        {"a", 1, 0x7F, false, 0},      {"a", 1, 0x9F, false, 0},
   };
   for (const Accept& c : cases) {
-    pc::PString<10> s;
+    rezor::pc::PString<10> s;
     rezor::SayGet(1, 1, "", s, GetType::String, 3, 0);
     rezor::PICTURE(c.templ);
     std::uint8_t ch = c.typed;
@@ -159,7 +159,7 @@ TEST_F(FormsTest, TemplatePositionsAcceptAndChange) {
 
 TEST_F(FormsTest, TemplateYAndLFollowTheCountry) {
   rezor::SetDateFormat(5);  // N J
-  pc::PString<10> s;
+  rezor::pc::PString<10> s;
   rezor::SayGet(1, 1, "", s, GetType::String, 2, 0);
   rezor::PICTURE("YL");
   std::uint8_t ch = 'j';
@@ -200,7 +200,7 @@ TEST_F(FormsTest, TypesLimitWhatIsTypedAnywhere) {
 }
 
 TEST_F(FormsTest, DateNinesTakeAQuestionMarkOnlyWithDecimals64) {
-  pc::PString<8> d;
+  rezor::pc::PString<8> d;
   for (int decimals : {0, 64}) {
     rezor::SayGet(1, 1, "", d, GetType::Date, 0, decimals);
     std::uint8_t ch = '?';
@@ -210,7 +210,7 @@ TEST_F(FormsTest, DateNinesTakeAQuestionMarkOnlyWithDecimals64) {
 }
 
 TEST_F(FormsTest, FilterRefusesControlAndHighCharactersButAFew) {
-  pc::PString<10> s;
+  rezor::pc::PString<10> s;
   rezor::SayGet(1, 1, "", s, GetType::String, 3, 0);
   rezor::SGFilter = true;
   for (std::uint8_t ch : {0x15, 0x81, 0x84, 0x8E, 0x94, 0x99, 0x9A, 0xE1, 0x20, 0x7E}) {
@@ -229,7 +229,7 @@ TEST_F(FormsTest, FilterRefusesControlAndHighCharactersButAFew) {
 TEST_F(FormsTest, CustomTemplateCharacterCountsOnceAReadFixesIt) {
   rezor::SGCustomSet.set('a');
   rezor::SGCustomSet.set('b');
-  pc::PString<10> s;
+  rezor::pc::PString<10> s;
   rezor::SayGet(1, 1, "", s, GetType::String, 3, 0);
   rezor::PICTURE("|9|");
   std::uint8_t ch = 'a';
@@ -248,7 +248,7 @@ TEST_F(FormsTest, CustomTemplateCharacterCountsOnceAReadFixesIt) {
 }
 
 TEST_F(FormsTest, FunctionBangUpCasesEveryPositionAndMultipleChoiceHasNoPositions) {
-  pc::PString<10> s;
+  rezor::pc::PString<10> s;
   rezor::SayGet(1, 1, "", s, GetType::String, 6, 0);
   rezor::PICTURE("@! 9xx");
   std::uint8_t ch = 'q';

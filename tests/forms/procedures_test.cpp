@@ -2,14 +2,14 @@
 // field, SGExitRead ends the READ, emptied and shortened buffers, procedures
 // that define fields (read or not), nested READs down to the sixth level and
 // errors 220 and 217 of PushGetLevel.
-#include "forms/procedures.h"
+#include "rezor/forms/procedures.h"
 
 #include <string>
 
-#include "errors/country.h"
-#include "forms/edit_buffer.h"
-#include "platform/heap.h"
-#include "screen/mouse.h"
+#include "rezor/errors/country.h"
+#include "rezor/forms/edit_buffer.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/screen/mouse.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/forms/read_fixture.h"
 
@@ -43,11 +43,11 @@ class ValidTest : public ReadTest {
 };
 
 TEST_F(ValidTest, TheConfigurationFieldIsCompletedByItsValid) {
-  pc::PString<45> path{Padded("C:\\TBBS\\", 45)};
+  rezor::pc::PString<45> path{Padded("C:\\TBBS\\", 45)};
   rezor::SayGet(29, 12, "", path, GetType::String, 45, 0);
   rezor::PICTURE("@!");
   rezor::SetValid(CompletePath);
-  ASSERT_EQ(Read({Ctrl('y'), "d:\\bbs", pc::Enter}), -1);
+  ASSERT_EQ(Read({Ctrl('y'), "d:\\bbs", rezor::pc::Enter}), -1);
   EXPECT_EQ(path.str(), Padded("D:\\BBS\\", 45));
   EXPECT_EQ(rezor::ExitKey, 13);
   EXPECT_EQ(rezor::SGExitCode, 0);
@@ -60,7 +60,7 @@ TEST_F(ValidTest, EscQAndTheTimeOutDoNotRunValid) {
     Keys keys;
     int exit_code;
   } cases[] = {
-      {"Esc", {Ctrl('y'), "d:\\bbs", pc::Esc}, 2},
+      {"Esc", {Ctrl('y'), "d:\\bbs", rezor::pc::Esc}, 2},
       {"Ctrl-Q", {Ctrl('y'), "d:\\bbs", Ctrl('q')}, 1},
       {"time-out", {Ctrl('y'), "d:\\bbs"}, 3},
   };
@@ -68,7 +68,7 @@ TEST_F(ValidTest, EscQAndTheTimeOutDoNotRunValid) {
     SCOPED_TRACE(c.name);
     rezor::EscapeOn();
     rezor::SGTimeOut = 1;
-    pc::PString<45> path{Padded("C:\\TBBS\\", 45)};
+    rezor::pc::PString<45> path{Padded("C:\\TBBS\\", 45)};
     rezor::SayGet(29, 12, "", path, GetType::String, 45, 0);
     rezor::PICTURE("@!");
     rezor::SetValid([] {
@@ -83,9 +83,9 @@ TEST_F(ValidTest, EscQAndTheTimeOutDoNotRunValid) {
 }
 
 TEST_F(ValidTest, ARefusingValidKeepsTheOperatorOnTheFirstColumn) {
-  pc::PString<5> text{"ABCDE"};
+  rezor::pc::PString<5> text{"ABCDE"};
   rezor::SayGet(10, 5, "", text, GetType::String, 5, 0);
-  static pc::ScriptedHost* h = &host;
+  static rezor::pc::ScriptedHost* h = &host;
   static std::string seen_after;
   rezor::SetValid([] {
     if (++calls == 1) {
@@ -93,21 +93,21 @@ TEST_F(ValidTest, ARefusingValidKeepsTheOperatorOnTheFirstColumn) {
       rezor::SGValid = false;
     }
   });
-  rezor::SGHotKeys[HotKey(pc::F2)] = [] { seen_after = h->Text(10, 5, 5); };
-  ASSERT_EQ(Read({pc::End, "x", pc::F2, "Q", pc::Enter}), -1);
+  rezor::SGHotKeys[HotKey(rezor::pc::F2)] = [] { seen_after = h->Text(10, 5, 5); };
+  ASSERT_EQ(Read({rezor::pc::End, "x", rezor::pc::F2, "Q", rezor::pc::Enter}), -1);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(seen_after, "WRONG");  // the buffer shows what the procedure left
   EXPECT_EQ(text.str(), "QRONG");  // typing resumed on the first column
 }
 
 TEST_F(ValidTest, PgDnWhileValidRefusesKeepsTheFieldThenEnterEndsTheRead) {
-  pc::PString<3> a{"aaa"}, b{"bbb"}, c{"ccc"};
+  rezor::pc::PString<3> a{"aaa"}, b{"bbb"}, c{"ccc"};
   rezor::SayGet(10, 5, "", a, GetType::String, 3, 0);
   rezor::SetValid([] { rezor::SGValid = ++calls > 1; });
   rezor::SayGet(10, 6, "", b, GetType::String, 3, 0);
   rezor::SayGet(10, 7, "", c, GetType::String, 3, 0);
   // Without the accept-and-end flag Enter would go on to field 2 and "z" there.
-  ASSERT_EQ(Read({pc::PgDn, "x", pc::Left, pc::Enter}), -1);
+  ASSERT_EQ(Read({rezor::pc::PgDn, "x", rezor::pc::Left, rezor::pc::Enter}), -1);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(a.str(), "xaa");
   EXPECT_EQ(rezor::SGExitCode, -1);
@@ -115,18 +115,18 @@ TEST_F(ValidTest, PgDnWhileValidRefusesKeepsTheFieldThenEnterEndsTheRead) {
 }
 
 TEST_F(ValidTest, ARefusedLeaveOfField1BackwardDoesNotEndTheReadLater) {
-  pc::PString<3> a{"aaa"}, b{"bbb"};
+  rezor::pc::PString<3> a{"aaa"}, b{"bbb"};
   rezor::SayGet(10, 5, "", a, GetType::String, 3, 0);
   rezor::SetValid([] { rezor::SGValid = ++calls > 1; });
   rezor::SayGet(10, 6, "", b, GetType::String, 3, 0);
   // The READ then ends past the last field: exit code 0, not the -2 of the Up.
-  ASSERT_EQ(Read({pc::Up, pc::Enter, "y", pc::Enter}), -1);
+  ASSERT_EQ(Read({rezor::pc::Up, rezor::pc::Enter, "y", rezor::pc::Enter}), -1);
   EXPECT_EQ(b.str(), "ybb");
   EXPECT_EQ(rezor::SGExitCode, 0);
 }
 
 TEST_F(ValidTest, AClickOnAnotherFieldWhileValidRefusesStaysInTheField) {
-  pc::PString<3> a{"aaa"}, b{"bbb"}, c{"ccc"};
+  rezor::pc::PString<3> a{"aaa"}, b{"bbb"}, c{"ccc"};
   rezor::SayGet(10, 5, "", a, GetType::String, 3, 0);
   rezor::SetValid([] { rezor::SGValid = ++calls > 1; });
   rezor::SayGet(10, 6, "", b, GetType::String, 3, 0);
@@ -134,18 +134,18 @@ TEST_F(ValidTest, AClickOnAnotherFieldWhileValidRefusesStaysInTheField) {
   host.Click(11, 7);
   // Refused: still field 1, first column, and the click's choice is dropped:
   // Tab goes on to field 2 at its first column.
-  ASSERT_EQ(Read({"x", pc::Tab, "y", pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({"x", rezor::pc::Tab, "y", rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(a.str(), "xaa");
   EXPECT_EQ(b.str(), "ybb");
   EXPECT_EQ(c.str(), "ccc");
 }
 
 TEST_F(ValidTest, ValidSettingSGExitReadEndsTheReadAfterTheFieldIsStored) {
-  pc::PString<3> a{"aaa"}, b{"bbb"};
+  rezor::pc::PString<3> a{"aaa"}, b{"bbb"};
   rezor::SayGet(10, 5, "", a, GetType::String, 3, 0);
   rezor::SetValid([] { rezor::SGExitRead = true; });
   rezor::SayGet(10, 6, "", b, GetType::String, 3, 0);
-  ASSERT_EQ(Read({"x", pc::Enter}), -1);
+  ASSERT_EQ(Read({"x", rezor::pc::Enter}), -1);
   EXPECT_EQ(a.str(), "xaa");
   EXPECT_EQ(rezor::SGExitCode, -1);
 }
@@ -161,10 +161,10 @@ TEST_F(ValidTest, AnEmptiedOrShortenedBufferIsPaddedWithBlanks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::PString<5> text{"OLDER"};
+    rezor::pc::PString<5> text{"OLDER"};
     rezor::SayGet(10, 5, "", text, GetType::String, 5, 0);
     rezor::SetValid(c.proc);
-    ASSERT_EQ(Read({pc::Enter}), -1);
+    ASSERT_EQ(Read({rezor::pc::Enter}), -1);
     EXPECT_EQ(text.str(), c.stored);
   }
 }
@@ -172,25 +172,25 @@ TEST_F(ValidTest, AnEmptiedOrShortenedBufferIsPaddedWithBlanks) {
 TEST_F(ValidTest, SGDefaultValidServesFieldsWithoutTheirOwn) {
   static std::string order;
   rezor::SGDefaultValid = [] { order += "d"; };
-  pc::PString<2> a{"aa"}, b{"bb"};
+  rezor::pc::PString<2> a{"aa"}, b{"bb"};
   rezor::SayGet(10, 5, "", a, GetType::String, 2, 0);
   rezor::SayGet(10, 6, "", b, GetType::String, 2, 0);
   rezor::SetValid([] { order += "v"; });
-  ASSERT_EQ(Read({pc::Enter, pc::Enter}), -1);
+  ASSERT_EQ(Read({rezor::pc::Enter, rezor::pc::Enter}), -1);
   EXPECT_EQ(order, "dv");
 }
 
 TEST_F(ValidTest, SetValidWithoutAFieldDoesNothing) {
   rezor::SetValid([] { ++calls; });
-  pc::PString<2> a{"aa"};
+  rezor::pc::PString<2> a{"aa"};
   rezor::SayGet(10, 5, "", a, GetType::String, 2, 0);
   EXPECT_EQ(rezor::LastGet()->valid, nullptr);
-  ASSERT_EQ(Read({pc::Enter}), -1);
+  ASSERT_EQ(Read({rezor::pc::Enter}), -1);
   EXPECT_EQ(calls, 0);
 }
 
 TEST_F(ValidTest, TheProcedureRunsOnALevelOfItsOwnWithoutTheReadsRegions) {
-  pc::PString<3> a{"aaa"}, b{"bbb"};
+  rezor::pc::PString<3> a{"aaa"}, b{"bbb"};
   rezor::SayGet(10, 5, "", a, GetType::String, 3, 0);
   static int level = 0, get_no = 0;
   static bool regions = true, own_buffer = false;
@@ -207,12 +207,12 @@ TEST_F(ValidTest, TheProcedureRunsOnALevelOfItsOwnWithoutTheReadsRegions) {
   });
   rezor::SayGet(10, 6, "", b, GetType::String, 3, 0);
   static std::uint8_t active_after = 0;
-  rezor::SGHotKeys[HotKey(pc::F2)] = [] { active_after = rezor::SGActive.number; };
+  rezor::SGHotKeys[HotKey(rezor::pc::F2)] = [] { active_after = rezor::SGActive.number; };
   // After the VALID of field 1 the READ's regions are back: the click works.
-  host.Press(pc::Tab);
-  host.Press(pc::F2);
+  host.Press(rezor::pc::Tab);
+  host.Press(rezor::pc::F2);
   host.Click(10, 5);
-  ASSERT_EQ(Read({"z", pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({"z", rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(level, 2);
   EXPECT_EQ(get_no, 1);
   EXPECT_FALSE(regions);
@@ -226,8 +226,8 @@ TEST_F(ValidTest, TheProcedureRunsOnALevelOfItsOwnWithoutTheReadsRegions) {
 }
 
 TEST_F(ValidTest, AValidWithAReadOfItsOwnGivesTheOuterBufferBack) {
-  pc::PString<6> outer{"outer "};
-  static pc::PString<4> inner{"in  "};
+  rezor::pc::PString<6> outer{"outer "};
+  static rezor::pc::PString<4> inner{"in  "};
   static bool buffer_back = false;
   static std::string outer_text;
   rezor::SayGet(10, 5, "", outer, GetType::String, 6, 0);
@@ -238,7 +238,7 @@ TEST_F(ValidTest, AValidWithAReadOfItsOwnGivesTheOuterBufferBack) {
     outer_text = rezor::SGBuffer->str();
     rezor::SGBuffer->text[5] = '!';  // and the procedure may still change it
   });
-  ASSERT_EQ(Read({"OUT", pc::Enter, "zz", pc::Enter}), -1);
+  ASSERT_EQ(Read({"OUT", rezor::pc::Enter, "zz", rezor::pc::Enter}), -1);
   EXPECT_EQ(inner.str(), "zz  ");
   EXPECT_TRUE(buffer_back);
   EXPECT_EQ(outer_text, "OUTer ");
@@ -247,15 +247,15 @@ TEST_F(ValidTest, AValidWithAReadOfItsOwnGivesTheOuterBufferBack) {
 }
 
 TEST_F(ValidTest, FieldsAValidDefinesAndDoesNotReadLeaveNoTrace) {
-  static pc::PString<4> unused{"none"};
-  const std::size_t heap = pc::HeapInUse();
-  pc::PString<3> a{"aaa"};
+  static rezor::pc::PString<4> unused{"none"};
+  const std::size_t heap = rezor::pc::HeapInUse();
+  rezor::pc::PString<3> a{"aaa"};
   rezor::SayGet(10, 5, "", a, GetType::String, 3, 0);
   rezor::SetValid([] {
     for (int row = 10; row < 13; ++row) rezor::SayGet(10, row, "X ", unused, GetType::String, 4, 0);
   });
-  ASSERT_EQ(Read({pc::Enter}), -1);
-  EXPECT_EQ(pc::HeapInUse(), heap);
+  ASSERT_EQ(Read({rezor::pc::Enter}), -1);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap);
   EXPECT_EQ(rezor::GetTables[1].fields, nullptr);
   EXPECT_EQ(rezor::GetLevel, 1);
 }
@@ -263,8 +263,8 @@ TEST_F(ValidTest, FieldsAValidDefinesAndDoesNotReadLeaveNoTrace) {
 // Each level's field has the same VALID, which defines a field on the next
 // level and reads it: READs nested as deep as the levels go.
 void NestOneMore() {
-  static pc::PString<2> vars[8];
-  pc::PString<2>& v = vars[rezor::GetLevel];
+  static rezor::pc::PString<2> vars[8];
+  rezor::pc::PString<2>& v = vars[rezor::GetLevel];
   v = "..";
   rezor::SayGet(10, 5 + rezor::GetLevel, "", v, GetType::String, 2, 0);
   rezor::SetValid(NestOneMore);
@@ -272,11 +272,11 @@ void NestOneMore() {
 }
 
 TEST_F(ValidTest, TheSeventhNestedLevelIsError220) {
-  pc::PString<2> top{".."};
+  rezor::pc::PString<2> top{".."};
   rezor::SayGet(10, 5, "", top, GetType::String, 2, 0);
   rezor::SetValid(NestOneMore);
   // Enter on levels 1 to 6; the VALID of the field on level 6 needs a seventh.
-  EXPECT_EQ(Read({pc::Enter, pc::Enter, pc::Enter, pc::Enter, pc::Enter, pc::Enter}), 220);
+  EXPECT_EQ(Read({rezor::pc::Enter, rezor::pc::Enter, rezor::pc::Enter, rezor::pc::Enter, rezor::pc::Enter, rezor::pc::Enter}), 220);
   std::string shown;
   for (const std::string& line : host.kept_lines()) shown += line + "|";
   EXPECT_NE(shown.find("Attempting to nest GETS beyond 6 levels [ReadGets]"), std::string::npos) << shown;
@@ -286,11 +286,11 @@ TEST_F(ValidTest, WithoutHaltingAProcedureWithoutALevelIsNotRun) {
   rezor::HaltOnError = false;
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(rezor::PushGetLevel());
   ASSERT_EQ(rezor::GetLevel, 6);
-  pc::PString<2> a{"aa"}, b{"bb"};
+  rezor::pc::PString<2> a{"aa"}, b{"bb"};
   rezor::SayGet(10, 5, "", a, GetType::String, 2, 0);
   rezor::SetValid([] { ++calls; });
   rezor::SayGet(10, 6, "", b, GetType::String, 2, 0);
-  ASSERT_EQ(Read({"x", pc::Enter, "y", pc::Enter}), -1);
+  ASSERT_EQ(Read({"x", rezor::pc::Enter, "y", rezor::pc::Enter}), -1);
   EXPECT_EQ(rezor::ErrorNumber, 220);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(a.str(), "xa");  // the level's own fields were read to the end

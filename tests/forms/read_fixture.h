@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "errors/errors.h"
-#include "forms/get_table.h"
-#include "forms/picture.h"
-#include "forms/read_gets.h"
-#include "forms/say_get.h"
-#include "forms/settings.h"
-#include "platform/bios_keyboard.h"
-#include "platform/keys.h"
-#include "platform/pstring.h"
-#include "screen/core/keyboard.h"
-#include "screen/core/video.h"
+#include "rezor/errors/errors.h"
+#include "rezor/forms/get_table.h"
+#include "rezor/forms/picture.h"
+#include "rezor/forms/read_gets.h"
+#include "rezor/forms/say_get.h"
+#include "rezor/forms/settings.h"
+#include "rezor/platform/pc/bios_keyboard.h"
+#include "rezor/platform/pc/keys.h"
+#include "rezor/platform/pc/pstring.h"
+#include "rezor/screen/core/keyboard.h"
+#include "rezor/screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace forms_testing {
@@ -32,11 +32,11 @@ struct KeyItem {
   std::uint16_t key = 0;
   KeyItem(const char* t) : text(t) {}            // NOLINT: implicit, for tables
   KeyItem(std::uint16_t k) : key(k) {}           // NOLINT
-  KeyItem(pc::Key k) : key(k) {}                 // NOLINT
+  KeyItem(rezor::pc::Key k) : key(k) {}                 // NOLINT
 };
 using Keys = std::vector<KeyItem>;
 
-inline void Queue(pc::ScriptedHost& host, const Keys& keys) {
+inline void Queue(rezor::pc::ScriptedHost& host, const Keys& keys) {
   for (const KeyItem& k : keys) {
     if (k.key != 0)
       host.Press(k.key);
@@ -45,7 +45,7 @@ inline void Queue(pc::ScriptedHost& host, const Keys& keys) {
   }
 }
 
-inline std::uint16_t Ctrl(char letter) { return pc::CtrlKeyFor(letter); }
+inline std::uint16_t Ctrl(char letter) { return rezor::pc::CtrlKeyFor(letter); }
 
 // Text of a bounded string padded to n characters with blanks (for comparing
 // fields whose variables keep their full width).
@@ -65,7 +65,7 @@ class ReadTest : public testing_support::StartedTest {
   // Keys queued or in the BIOS buffer and not read yet. (KeyReady would wait for
   // input when there is none, which the scripted host reports as a failure.)
   bool KeysLeft() const {
-    return host.InputPending() || pc::BiosKeyCount() > 0 || rezor::ExtendedPending;
+    return host.InputPending() || rezor::pc::BiosKeyCount() > 0 || rezor::ExtendedPending;
   }
   // Runs the READ; -1 when it returned, else the exit code of a halt.
   int Read() {

@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "forms/edit_buffer.h"
-#include "forms/field_editor.h"
-#include "forms/show_get.h"
-#include "platform/bios.h"
-#include "screen/mouse.h"
+#include "rezor/forms/edit_buffer.h"
+#include "rezor/forms/field_editor.h"
+#include "rezor/forms/show_get.h"
+#include "rezor/platform/pc/bios.h"
+#include "rezor/screen/mouse.h"
 #include "tests/forms/read_fixture.h"
 
 namespace {
@@ -33,7 +33,7 @@ class FormTest : public ReadTest {
     rezor::SayGet(10, 6, "", b, GetType::String, 3, 0);
     rezor::SayGet(10, 7, "", c, GetType::String, 3, 0);
   }
-  pc::PString<3> a, b, c;
+  rezor::pc::PString<3> a, b, c;
 };
 
 TEST_F(FormTest, AReadWithoutFieldsReturnsAtOnce) {
@@ -54,24 +54,24 @@ TEST_F(FormTest, MovingBetweenFieldsAndEndingTheRead) {
     int exit_key;
     int exit_code;
   } cases[] = {
-      {"Tab, Tab, Enter past the last field", {"1", pc::Tab, "2", pc::Tab, "3", pc::Enter}, "1aa", "2bb",
+      {"Tab, Tab, Enter past the last field", {"1", rezor::pc::Tab, "2", rezor::pc::Tab, "3", rezor::pc::Enter}, "1aa", "2bb",
        "3cc", 13, 0},
-      {"typing into the last column goes on to the next field", {"123", "4", pc::CtrlEnd}, "123", "4bb",
+      {"typing into the last column goes on to the next field", {"123", "4", rezor::pc::CtrlEnd}, "123", "4bb",
        "ccc", 23, 0},
-      {"Down and Up", {pc::Down, pc::Down, pc::Up, "x", pc::CtrlEnd}, "aaa", "xbb", "ccc", 23, 0},
-      {"Shift-Tab in field 2 goes back", {pc::Tab, pc::ShiftTab, "x", pc::CtrlEnd}, "xaa", "bbb", "ccc", 23, 0},
-      {"Left on the first column of field 2 goes to field 1", {pc::Tab, pc::Left, "x", pc::CtrlEnd}, "xaa",
+      {"Down and Up", {rezor::pc::Down, rezor::pc::Down, rezor::pc::Up, "x", rezor::pc::CtrlEnd}, "aaa", "xbb", "ccc", 23, 0},
+      {"Shift-Tab in field 2 goes back", {rezor::pc::Tab, rezor::pc::ShiftTab, "x", rezor::pc::CtrlEnd}, "xaa", "bbb", "ccc", 23, 0},
+      {"Left on the first column of field 2 goes to field 1", {rezor::pc::Tab, rezor::pc::Left, "x", rezor::pc::CtrlEnd}, "xaa",
        "bbb", "ccc", 23, 0},
-      {"Right past the end goes on", {pc::Right, pc::Right, pc::Right, "x", pc::CtrlEnd}, "aaa", "xbb", "ccc",
+      {"Right past the end goes on", {rezor::pc::Right, rezor::pc::Right, rezor::pc::Right, "x", rezor::pc::CtrlEnd}, "aaa", "xbb", "ccc",
        23, 0},
-      {"Ctrl-C goes to the last field", {pc::CtrlC, "z", pc::CtrlEnd}, "aaa", "bbb", "zcc", 23, 0},
-      {"Ctrl-R goes to the first field", {pc::Tab, pc::Tab, Ctrl('r'), "y", pc::CtrlEnd}, "yaa", "bbb", "ccc",
+      {"Ctrl-C goes to the last field", {rezor::pc::CtrlC, "z", rezor::pc::CtrlEnd}, "aaa", "bbb", "zcc", 23, 0},
+      {"Ctrl-R goes to the first field", {rezor::pc::Tab, rezor::pc::Tab, Ctrl('r'), "y", rezor::pc::CtrlEnd}, "yaa", "bbb", "ccc",
        23, 0},
-      {"PgDn ends from the first field", {"q", pc::PgDn}, "qaa", "bbb", "ccc", 0xF1, -1},
-      {"PgUp ends from the second field", {pc::Tab, pc::PgUp}, "aaa", "bbb", "ccc", 0xF2, -2},
-      {"Up in field 1 ends", {pc::Up}, "aaa", "bbb", "ccc", 5, -2},
-      {"Left in field 1 ends", {pc::Left}, "aaa", "bbb", "ccc", 19, -2},
-      {"Ctrl-Q in field 2 ends at once", {pc::Tab, "w", Ctrl('q')}, "aaa", "wbb", "ccc", 17, 1},
+      {"PgDn ends from the first field", {"q", rezor::pc::PgDn}, "qaa", "bbb", "ccc", 0xF1, -1},
+      {"PgUp ends from the second field", {rezor::pc::Tab, rezor::pc::PgUp}, "aaa", "bbb", "ccc", 0xF2, -2},
+      {"Up in field 1 ends", {rezor::pc::Up}, "aaa", "bbb", "ccc", 5, -2},
+      {"Left in field 1 ends", {rezor::pc::Left}, "aaa", "bbb", "ccc", 19, -2},
+      {"Ctrl-Q in field 2 ends at once", {rezor::pc::Tab, "w", Ctrl('q')}, "aaa", "wbb", "ccc", 17, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -92,13 +92,13 @@ TEST_F(FormTest, SGNextFieldChoosesTheFirstFieldAndIsCleared) {
   } cases[] = {{3, 3}, {9, 1}, {0, 1}, {5, 5}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.next);
-    std::array<pc::PString<2>, 5> vars;
+    std::array<rezor::pc::PString<2>, 5> vars;
     for (int i = 0; i < 5; ++i) {
       vars[static_cast<std::size_t>(i)] = "..";
       rezor::SayGet(10, 5 + i, "", vars[static_cast<std::size_t>(i)], GetType::String, 2, 0);
     }
     rezor::SGNextField = static_cast<std::uint8_t>(k.next);
-    ASSERT_EQ(Read({"Z", pc::CtrlEnd}), -1);
+    ASSERT_EQ(Read({"Z", rezor::pc::CtrlEnd}), -1);
     for (int i = 1; i <= 5; ++i)
       EXPECT_EQ(vars[static_cast<std::size_t>(i - 1)].str(), i == k.edited ? "Z." : "..") << i;
     EXPECT_EQ(rezor::SGNextField, 0);
@@ -108,7 +108,7 @@ TEST_F(FormTest, SGNextFieldChoosesTheFirstFieldAndIsCleared) {
 TEST_F(FormTest, SkippedFieldsArePassedOverBothWays) {
   DefineThree();
   rezor::GetField(2)->skip = true;
-  ASSERT_EQ(Read({pc::Tab, "x", pc::Up, "y", pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({rezor::pc::Tab, "x", rezor::pc::Up, "y", rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(a.str(), "yaa");
   EXPECT_EQ(b.str(), "bbb");
   EXPECT_EQ(c.str(), "xcc");
@@ -118,14 +118,14 @@ TEST_F(FormTest, FieldsAreRepaintedInTheirSayColourAndReleased) {
   rezor::SGLeftDelim = "[";
   rezor::SGRightDelim = "]";
   DefineThree();  // GET columns 11-13, delimiters at 10 and 14
-  static pc::ScriptedHost* h = &host;
+  static rezor::pc::ScriptedHost* h = &host;
   static std::string during;
   static int during_attr = 0;
-  rezor::SGHotKeys[HotKey(pc::F2)] = [] {
+  rezor::SGHotKeys[HotKey(rezor::pc::F2)] = [] {
     during = h->Text(10, 6, 5);
     during_attr = h->Attr(11, 6);
   };
-  ASSERT_EQ(Read({pc::F2, pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({rezor::pc::F2, rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(during, "[bbb]");
   EXPECT_EQ(during_attr, rezor::EnhancedColor);
   EXPECT_EQ(host.Text(10, 6, 5), " bbb ");
@@ -140,7 +140,7 @@ TEST_F(FormTest, WithSGEraseGetsOffTheFieldsStayInTheirGetColour) {
   rezor::SGLeftDelim = "[";
   rezor::SGRightDelim = "]";
   DefineThree();
-  ASSERT_EQ(Read({pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(host.Text(10, 7, 5), "[ccc]");
   EXPECT_EQ(host.Attr(11, 7), rezor::EnhancedColor);
   EXPECT_EQ(rezor::CurrentTable()->count, 0);
@@ -153,14 +153,14 @@ TEST_F(FormTest, StateSeenByAProcedureDuringTheRead) {
   rezor::InsertMode = true;
   static rezor::ActiveGet active;
   static int get_no = 0, attr = 0, shape = 0;
-  rezor::SGHotKeys[HotKey(pc::F3)] = [] {
+  rezor::SGHotKeys[HotKey(rezor::pc::F3)] = [] {
     active = rezor::SGActive;
     get_no = rezor::SGGetNo;
     attr = rezor::TextAttribute;
-    shape = pc::Bios().cursor_shape;
+    shape = rezor::pc::Bios().cursor_shape;
   };
   rezor::SetCursorShape(0x0E0F);
-  ASSERT_EQ(Read({pc::Tab, pc::F3, pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({rezor::pc::Tab, rezor::pc::F3, rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(active.number, 2);
   EXPECT_EQ(active.type, GetType::String);
   EXPECT_EQ(get_no, 2);
@@ -187,7 +187,7 @@ TEST_F(FormTest, AClickOnAnotherFieldStartsItAtTheClickedColumn) {
     b = k.b;
     rezor::ShowGet(2, false);
     host.Click(k.column, 6);
-    ASSERT_EQ(Read({k.typed, pc::CtrlEnd}), -1);
+    ASSERT_EQ(Read({k.typed, rezor::pc::CtrlEnd}), -1);
     EXPECT_EQ(b.str(), k.after);
     EXPECT_EQ(a.str(), "aaa");
     EXPECT_EQ(c.str(), "ccc");
@@ -198,12 +198,12 @@ TEST_F(FormTest, AClickOnAnotherFieldStartsItAtTheClickedColumn) {
 // here a hot-key procedure moved the text window after the regions were made, so
 // a click on field 2's last cell lies right of its last column.
 TEST_F(FormTest, AClickRightOfAFieldsColumnsStartsItAtItsFirstColumn) {
-  pc::SetWindow(5, 1, 80, 25);
+  rezor::pc::SetWindow(5, 1, 80, 25);
   DefineThree();  // columns 14-16 of the screen
-  rezor::SGHotKeys[HotKey(pc::F3)] = [] { pc::SetWindow(1, 1, 80, 25); };
-  host.Press(pc::F3);
+  rezor::SGHotKeys[HotKey(rezor::pc::F3)] = [] { rezor::pc::SetWindow(1, 1, 80, 25); };
+  host.Press(rezor::pc::F3);
   host.Click(16, 6);
-  ASSERT_EQ(Read({"X", pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({"X", rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(b.str(), "Xbb");
   EXPECT_EQ(a.str(), "aaa");
 }
@@ -211,21 +211,21 @@ TEST_F(FormTest, AClickRightOfAFieldsColumnsStartsItAtItsFirstColumn) {
 TEST_F(FormTest, AClickInTheFieldMovesTheCursorThere) {
   DefineThree();
   host.Click(12, 5);
-  ASSERT_EQ(Read({"X", pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({"X", rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(a.str(), "aaX");
 }
 
 TEST_F(FormTest, AClickOutsideTheFieldsChangesNothing) {
   DefineThree();
   host.Click(40, 20);
-  ASSERT_EQ(Read({"X", pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({"X", rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(a.str(), "Xaa");
 }
 
 TEST_F(FormTest, TheRightButtonActsAsEsc) {
   DefineThree();
   host.RightClick(40, 20);  // SGEscape off: nothing
-  ASSERT_EQ(Read({"X", pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({"X", rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(rezor::ExitKey, 23);
 
   rezor::EscapeOn();
@@ -250,7 +250,7 @@ TEST_F(FormTest, ADoubleClickRunsSGDoubleClickWithTheBufferReloaded) {
   host.Type("xy");
   host.Click(11, 5);
   host.Click(11, 5);  // the second release within DoubleClickTicks
-  ASSERT_EQ(Read({pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(seen, "aaa");  // reloaded from the variable: the typing is gone
   EXPECT_EQ(a.str(), "aaa");
@@ -263,9 +263,9 @@ TEST_F(FormTest, ExitKeysEndTheReadWithoutValid) {
     Keys keys;
     int exit_key;
   } cases[] = {
-      {"F1 as 59 + 128", 59 + 128, {"k", pc::F1}, 187},
+      {"F1 as 59 + 128", 59 + 128, {"k", rezor::pc::F1}, 187},
       {"an ordinary key", 'q', {"k", "q"}, 'q'},
-      {"Down as 50h + 128", 0x50 + 128, {"k", pc::Down}, 0xD0},
+      {"Down as 50h + 128", 0x50 + 128, {"k", rezor::pc::Down}, 0xD0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -286,7 +286,7 @@ TEST_F(FormTest, ExitKeysEndTheReadWithoutValid) {
 
 TEST_F(FormTest, TheTimeOutEndsTheReadAndKeepsTheTyping) {
   rezor::SGTimeOut = 10;
-  const std::uint32_t start = pc::TimerTicks();
+  const std::uint32_t start = rezor::pc::TimerTicks();
   DefineThree();
   static int valid_calls = 0;
   rezor::SetValid([] { ++valid_calls; });
@@ -303,12 +303,12 @@ TEST_F(FormTest, TheTimeOutEndsTheReadAndKeepsTheTyping) {
   EXPECT_GE(host.micros() - last_key, 9800 * 1000LL);
   EXPECT_LE(host.micros() - last_key, 10100 * 1000LL);
   // The last key came at tick 178 (9.8 s); 10 s are 180 ticks, passed at the 181st.
-  EXPECT_EQ(pc::TimerTicks() - start, 178u + 181u);
+  EXPECT_EQ(rezor::pc::TimerTicks() - start, 178u + 181u);
 }
 
 TEST_F(FormTest, TheTimeOutCountsAcrossMidnight) {
   rezor::SGTimeOut = 10;
-  pc::SetTimerTicks(pc::kTicksPerDay - 40);  // about two seconds before midnight
+  rezor::pc::SetTimerTicks(rezor::pc::kTicksPerDay - 40);  // about two seconds before midnight
   DefineThree();
   host.Type("x");
   host.After(12000);
@@ -321,7 +321,7 @@ TEST_F(FormTest, TheTimeOutCountsAcrossMidnight) {
   EXPECT_GE(host.micros(), 9800 * 1000LL);
   EXPECT_LE(host.micros(), 10100 * 1000LL);
   // The wait began at 1573000, 40 ticks before midnight: passed 181 ticks later.
-  EXPECT_EQ(pc::TimerTicks(), 141u);
+  EXPECT_EQ(rezor::pc::TimerTicks(), 141u);
 }
 
 TEST_F(FormTest, TheTimeOutLeavesTheLastKeysExitKey) {
@@ -330,9 +330,9 @@ TEST_F(FormTest, TheTimeOutLeavesTheLastKeysExitKey) {
     Keys keys;
     std::uint8_t exit_key;
   } cases[] = {
-      {"Home", {pc::Home}, 11},     {"Ctrl-K", {Ctrl('k')}, 11}, {"End", {pc::End}, 0xF0},
-      {"Ctrl-O", {Ctrl('o')}, 15},  {"Right", {pc::Right}, 4},   {"Del", {pc::Del}, 7},
-      {"Ctrl-Home", {pc::CtrlHome}, 12},
+      {"Home", {rezor::pc::Home}, 11},     {"Ctrl-K", {Ctrl('k')}, 11}, {"End", {rezor::pc::End}, 0xF0},
+      {"Ctrl-O", {Ctrl('o')}, 15},  {"Right", {rezor::pc::Right}, 4},   {"Del", {rezor::pc::Del}, 7},
+      {"Ctrl-Home", {rezor::pc::CtrlHome}, 12},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -352,8 +352,8 @@ void NextFieldNine() {
 TEST_F(FormTest, SGNextFieldBeyondTheFieldsIsError212AndEndsTheRead) {
   rezor::HaltOnError = false;
   DefineThree();
-  rezor::SGHotKeys[HotKey(pc::F4)] = NextFieldNine;
-  ASSERT_EQ(Read({"z", pc::F4}), -1);
+  rezor::SGHotKeys[HotKey(rezor::pc::F4)] = NextFieldNine;
+  ASSERT_EQ(Read({"z", rezor::pc::F4}), -1);
   EXPECT_EQ(rezor::ErrorNumber, 212);
   EXPECT_EQ(rezor::ErrorWhere, "SGNextField = 9\r\nValid Range = 1..3 [ReadGets]");
   EXPECT_EQ(a.str(), "zaa");
@@ -362,8 +362,8 @@ TEST_F(FormTest, SGNextFieldBeyondTheFieldsIsError212AndEndsTheRead) {
 
 TEST_F(FormTest, Error212HaltsWithItsTwoLines) {
   DefineThree();
-  rezor::SGHotKeys[HotKey(pc::F4)] = NextFieldNine;
-  EXPECT_EQ(Read({pc::F4}), 212);
+  rezor::SGHotKeys[HotKey(rezor::pc::F4)] = NextFieldNine;
+  EXPECT_EQ(Read({rezor::pc::F4}), 212);
   std::string shown;
   for (const std::string& line : host.kept_lines()) shown += line + "|";
   EXPECT_NE(shown.find("SGNextField = 9|Valid Range = 1..3 [ReadGets]|"), std::string::npos) << shown;
@@ -379,19 +379,19 @@ TEST_F(FormTest, HotKeysRunTheirProcedureAndMayMoveOrEnd) {
     int exit_code;
   } cases[] = {
       {"SGExitField leaves forward without checks", [] { rezor::SGExitField = true; },
-       {"1", pc::F6, "2", pc::CtrlEnd}, "1aa", "2bb", 0},
-      {"SGExitRead ends the READ", [] { rezor::SGExitRead = true; }, {"1", pc::F6}, "1aa", "bbb", -1},
+       {"1", rezor::pc::F6, "2", rezor::pc::CtrlEnd}, "1aa", "2bb", 0},
+      {"SGExitRead ends the READ", [] { rezor::SGExitRead = true; }, {"1", rezor::pc::F6}, "1aa", "bbb", -1},
       {"SGNextField chooses the field", [] {
          rezor::SGNextField = 3;
          rezor::SGExitField = true;
        },
-       {pc::F6, "3", pc::Up, "2", pc::CtrlEnd}, "aaa", "2bb", 0},
-      {"a procedure that changes the buffer", [] { rezor::SGBuffer->assign("QQQ"); }, {pc::F6, pc::CtrlEnd},
+       {rezor::pc::F6, "3", rezor::pc::Up, "2", rezor::pc::CtrlEnd}, "aaa", "2bb", 0},
+      {"a procedure that changes the buffer", [] { rezor::SGBuffer->assign("QQQ"); }, {rezor::pc::F6, rezor::pc::CtrlEnd},
        "QQQ", "bbb", 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    rezor::SGHotKeys[HotKey(pc::F6)] = k.proc;
+    rezor::SGHotKeys[HotKey(rezor::pc::F6)] = k.proc;
     DefineThree();
     ASSERT_EQ(Read(k.keys), -1);
     EXPECT_EQ(a.str(), k.a);
@@ -401,20 +401,20 @@ TEST_F(FormTest, HotKeysRunTheirProcedureAndMayMoveOrEnd) {
 }
 
 TEST_F(FormTest, SGRefreshRedrawsTheFieldsAndKeepsTheTypingOnScreen) {
-  static pc::PString<3>* other = nullptr;
+  static rezor::pc::PString<3>* other = nullptr;
   DefineThree();
   other = &b;
-  rezor::SGHotKeys[HotKey(pc::F2)] = [] {
+  rezor::SGHotKeys[HotKey(rezor::pc::F2)] = [] {
     other->assign("NEW");
     rezor::SGRefresh = true;
   };
-  static pc::ScriptedHost* h = &host;
+  static rezor::pc::ScriptedHost* h = &host;
   static std::string row5, row6;
-  rezor::SGHotKeys[HotKey(pc::F3)] = [] {
+  rezor::SGHotKeys[HotKey(rezor::pc::F3)] = [] {
     row5 = h->Text(10, 5, 3);
     row6 = h->Text(10, 6, 3);
   };
-  ASSERT_EQ(Read({"x", pc::F2, pc::F3, pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({"x", rezor::pc::F2, rezor::pc::F3, rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(row5, "xaa");
   EXPECT_EQ(row6, "NEW");
 }
@@ -427,7 +427,7 @@ TEST_F(FormTest, PreEditProceduresMayPassOverAFieldOrEndTheRead) {
     if (rezor::SGGetNo == 2) rezor::SGExitField = true;
   };
   DefineThree();
-  ASSERT_EQ(Read({pc::Tab, "x", pc::CtrlEnd}), -1);
+  ASSERT_EQ(Read({rezor::pc::Tab, "x", rezor::pc::CtrlEnd}), -1);
   EXPECT_EQ(c.str(), "xcc");  // field 2 was passed over
   EXPECT_EQ(entered, 3);
 

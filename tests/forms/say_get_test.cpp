@@ -1,15 +1,15 @@
 // SayGet: widths, ranges and templates per type, positions, drawing, the limits
 // of a level and the error paths; ShowGet and ClearGets.
-#include "forms/say_get.h"
+#include "rezor/forms/say_get.h"
 
 #include <string>
 #include <vector>
 
-#include "forms/edit_buffer.h"
-#include "forms/show_get.h"
-#include "platform/exit_chain.h"
-#include "platform/text_layer.h"
-#include "screen/core/video.h"
+#include "rezor/forms/edit_buffer.h"
+#include "rezor/forms/show_get.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/screen/core/video.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/support/any_variable.h"
 
@@ -90,7 +90,7 @@ TEST_F(FormsTest, WidthRangeAndTemplatePerType) {
 
 TEST_F(FormsTest, RealTemplateTakesTheCountrysDecimalPoint) {
   rezor::SetDateFormat(5);
-  pc::Real48 r;
+  rezor::pc::Real48 r;
   rezor::SayGet(1, 1, "", r, GetType::Real, 8, 2);
   EXPECT_EQ(Last().Template(), "#####,##");
 }
@@ -109,7 +109,7 @@ TEST_F(FormsTest, DateTemplatesPerFormatAndCentury) {
     for (bool century : {false, true}) {
       rezor::DateFormat = c.format;  // format 1 is reachable only this way
       rezor::CenturyOn = century;
-      pc::PString<10> d;
+      rezor::pc::PString<10> d;
       rezor::SayGet(1, 1, "", d, GetType::Date, 0, 0);
       EXPECT_EQ(Last().Template(), century ? c.four : c.two) << int(c.format);
       EXPECT_EQ(Last().width, century ? 10 : 8);
@@ -120,7 +120,7 @@ TEST_F(FormsTest, DateTemplatesPerFormatAndCentury) {
 }
 
 TEST_F(FormsTest, ConfigurationFieldPositionColourAndCursor) {
-  pc::PString<45> path{"C:\\TBBS\\"};
+  rezor::pc::PString<45> path{"C:\\TBBS\\"};
   rezor::NormalColor = 0x4F;
   rezor::EnhancedColor = 0x1E;
   rezor::SayGet(29, 12, "", path, GetType::String, 45, 0);
@@ -138,7 +138,7 @@ TEST_F(FormsTest, ConfigurationFieldPositionColourAndCursor) {
 }
 
 TEST_F(FormsTest, SayTextPlacesTheFieldBehindItAndDelimiterOneFurther) {
-  pc::PString<3> s{"abc"};
+  rezor::pc::PString<3> s{"abc"};
   rezor::SayGet(5, 3, "Name:", s, GetType::String, 0, 0);
   EXPECT_EQ(Last().get_column, 10);
   EXPECT_EQ(host.Text(5, 3, 8), "Name:abc");
@@ -155,8 +155,8 @@ TEST_F(FormsTest, SayTextPlacesTheFieldBehindItAndDelimiterOneFurther) {
 }
 
 TEST_F(FormsTest, FieldPositionsAreRelativeToTheWindow) {
-  pc::SetWindow(10, 5, 60, 20);
-  pc::PString<3> s{"xyz"};
+  rezor::pc::SetWindow(10, 5, 60, 20);
+  rezor::pc::PString<3> s{"xyz"};
   rezor::SayGet(2, 3, "A", s, GetType::String, 0, 0);
   EXPECT_EQ(host.Text(11, 7, 4), "Axyz");
   EXPECT_EQ(host.CursorCol(), 16);  // window column 7
@@ -164,8 +164,8 @@ TEST_F(FormsTest, FieldPositionsAreRelativeToTheWindow) {
 }
 
 TEST_F(FormsTest, FieldReachingColumn80LeavesTheCursorAndContinuesOnTheNextRow) {
-  pc::GotoXY(3, 20);
-  pc::PString<20> s{"0123456789ABCDEFGHIJ"};
+  rezor::pc::GotoXY(3, 20);
+  rezor::pc::PString<20> s{"0123456789ABCDEFGHIJ"};
   rezor::SayGet(71, 5, "", s, GetType::String, 20, 0);
   EXPECT_EQ(Last().last_column, 90);
   EXPECT_EQ(host.Text(71, 5, 10), "0123456789");
@@ -174,7 +174,7 @@ TEST_F(FormsTest, FieldReachingColumn80LeavesTheCursorAndContinuesOnTheNextRow) 
   EXPECT_EQ(host.CursorRow(), 20);
 
   // Last column 79: the cursor would go to 81, outside the window: it stays.
-  pc::PString<9> t{"123456789"};
+  rezor::pc::PString<9> t{"123456789"};
   rezor::SayGet(71, 7, "", t, GetType::String, 0, 0);
   EXPECT_EQ(Last().last_column, 79);
   EXPECT_EQ(host.CursorCol(), 3);
@@ -185,10 +185,10 @@ TEST_F(FormsTest, The129thFieldIsRefusedOnTheScreen) {
   for (int i = 0; i < rezor::kGetsPerLevel; ++i) rezor::SayGet(1, 1, "", b, GetType::Byte, 0, 0);
   ASSERT_EQ(Count(), 128);
   EXPECT_EQ(Last().number, 128);
-  std::size_t heap = pc::HeapInUse();
+  std::size_t heap = rezor::pc::HeapInUse();
   rezor::SayGet(30, 9, "More", b, GetType::Byte, 0, 0);
   EXPECT_EQ(Count(), 128);
-  EXPECT_EQ(pc::HeapInUse(), heap);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap);
   EXPECT_EQ(host.Text(30, 9, 13), "Too many GETs");
   EXPECT_EQ(rezor::ErrorNumber, 0);
 }
@@ -213,12 +213,12 @@ TEST_F(FormsTest, RefusedTypesRaise220) {
     rezor::HaltOnError = false;
     rezor::ErrorNumber = 0;
     std::uint32_t m = 0;
-    std::size_t heap = pc::HeapInUse();
+    std::size_t heap = rezor::pc::HeapInUse();
     rezor::SayGet(1, 1, "x", m, c.type, 0, 0);
     EXPECT_EQ(rezor::ErrorNumber, 220);
     EXPECT_EQ(rezor::ErrorWhere, c.where);
     EXPECT_EQ(Count(), 0);
-    EXPECT_EQ(pc::HeapInUse(), heap);
+    EXPECT_EQ(rezor::pc::HeapInUse(), heap);
   }
   rezor::HaltOnError = true;
   std::uint32_t m = 0;
@@ -250,21 +250,21 @@ TEST_F(FormsTest, NoMemoryRaises217AndLeavesTheLevelAsItWas) {
     rezor::HaltOnError = false;
     rezor::ErrorNumber = 0;
     LeaveFree(c.free);
-    std::size_t heap = pc::HeapInUse();
-    pc::PString<8> d;
-    pc::GotoXY(1, 1);
+    std::size_t heap = rezor::pc::HeapInUse();
+    rezor::pc::PString<8> d;
+    rezor::pc::GotoXY(1, 1);
     rezor::SayGet(33, 14, c.say, d, GetType::Date, 0, 0);
     EXPECT_EQ(rezor::ErrorNumber, 217);
     EXPECT_EQ(rezor::ErrorWhere, "[SayGet]");
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(pc::HeapInUse(), heap);
+    EXPECT_EQ(rezor::pc::HeapInUse(), heap);
     EXPECT_EQ(host.CursorCol(), 33);
     EXPECT_EQ(host.CursorRow(), 14);
     EXPECT_EQ(host.Text(33, 14, 7), std::string(7, ' '));
   }
   // Enough for a string (no template) where the date did not fit.
   rezor::ErrorNumber = 0;
-  pc::PString<8> s{"abc"};
+  rezor::pc::PString<8> s{"abc"};
   rezor::SayGet(1, 2, "Seven..", s, GetType::String, 0, 0);
   EXPECT_EQ(rezor::ErrorNumber, 0);
   EXPECT_EQ(Count(), 2);
@@ -274,7 +274,7 @@ TEST_F(FormsTest, NoMemoryWithHaltingEndsThroughTheExitSteps) {
   std::uint8_t b = 1;
   rezor::SayGet(1, 1, "", b, GetType::Byte, 0, 0);
   LeaveFree(0);
-  pc::PString<8> s{"abc"};
+  rezor::pc::PString<8> s{"abc"};
   EXPECT_EQ(RunToEnd([&] { rezor::SayGet(1, 2, "", s, GetType::String, 0, 0); }), 217);
   EXPECT_EQ(Level(1).fields, nullptr);  // the exit step released the level
 }
@@ -284,7 +284,7 @@ TEST_F(FormsTest, ShowGetHighlightedDrawsDelimitersAndTheValueInTheGetColour) {
   rezor::EnhancedColor = 0x70;
   rezor::SGLeftDelim = "<";
   rezor::SGRightDelim = ">";
-  pc::PString<4> s{"abcd"};
+  rezor::pc::PString<4> s{"abcd"};
   rezor::SayGet(10, 2, "Say", s, GetType::String, 0, 0);
   rezor::ShowGet(1, true);
   EXPECT_EQ(host.Text(10, 2, 9), "Say<abcd>");
@@ -298,15 +298,15 @@ TEST_F(FormsTest, ShowGetHighlightedDrawsDelimitersAndTheValueInTheGetColour) {
 }
 
 TEST_F(FormsTest, ClearGetsReleasesEverythingAndDrawsOnlyWithEraseOff) {
-  std::size_t heap = pc::HeapInUse();
-  pc::PString<3> s{"abc"};
-  pc::Real48 r = 1.5;
+  std::size_t heap = rezor::pc::HeapInUse();
+  rezor::pc::PString<3> s{"abc"};
+  rezor::pc::Real48 r = 1.5;
   rezor::SayGet(1, 1, "First", s, GetType::String, 0, 0);
   rezor::SayGet(1, 2, "Second", r, GetType::Real, 6, 2);
   rezor::SGActive = {2, GetType::Real};
   rezor::ClearGets();
   EXPECT_EQ(Count(), 0);
-  EXPECT_EQ(pc::HeapInUse(), heap);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap);
   EXPECT_EQ(rezor::SGActive.number, 0);
   EXPECT_EQ(host.Attr(6, 1), 0x07);
 
@@ -314,7 +314,7 @@ TEST_F(FormsTest, ClearGetsReleasesEverythingAndDrawsOnlyWithEraseOff) {
   rezor::SayGet(1, 1, "First", s, GetType::String, 0, 0);
   rezor::ClearGets();
   EXPECT_EQ(host.Attr(6, 1), 0x70);
-  EXPECT_EQ(pc::HeapInUse(), heap);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap);
 }
 
 TEST_F(FormsTest, ClearGetsOutsideTheLevelsDoesNothing) {

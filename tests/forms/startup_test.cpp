@@ -1,11 +1,11 @@
 // The layer's start-up (the 512-byte check, the first level, the settings, the
 // country formats, the text-output context) and its exit step.
-#include "forms/forms_startup.h"
+#include "rezor/forms/forms_startup.h"
 
-#include "forms/say_get.h"
-#include "forms/settings.h"
-#include "platform/exit_chain.h"
-#include "screen/core/video.h"
+#include "rezor/forms/say_get.h"
+#include "rezor/forms/settings.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/screen/core/video.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(FormsStartupTest, StartupWithoutMemoryEndsWith217OrWith0WhenNotHalting) {
     int code;
   } cases[] = {{511, true, 217}, {511, false, 0}, {600, true, 217}};
   for (const Case& c : cases) {
-    pc::SetHeapBudget(c.budget);
+    rezor::pc::SetHeapBudget(c.budget);
     rezor::HaltOnError = c.halting;
     rezor::ErrorNumber = 0;
     EXPECT_EQ(RunToEnd(rezor::FormsStartup), c.code) << c.budget;
@@ -70,7 +70,7 @@ TEST_F(FormsStartupTest, StartupWithoutMemoryEndsWith217OrWith0WhenNotHalting) {
     else
       EXPECT_EQ(rezor::ErrorWhere, "For GET table [RAVIDI4]");
   }
-  pc::SetHeapBudget(pc::kDefaultHeapBytes);
+  rezor::pc::SetHeapBudget(rezor::pc::kDefaultHeapBytes);
   rezor::HaltOnError = true;
   EXPECT_EQ(RunToEnd(rezor::FormsStartup), -1);
 }
@@ -83,11 +83,11 @@ TEST_F(FormsTest, ExitStepClearsEveryLevelAndPutsBackTheStartupCursor) {
   rezor::SGEraseGets = false;  // so the exit step's ClearGets shows itself
   rezor::SayGet(1, 2, "", b, GetType::Byte, 0, 0);
   rezor::SetCursorShape(0x2020);
-  EXPECT_EQ(RunToEnd([] { pc::Halt(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { rezor::pc::Halt(0); }), 0);
   EXPECT_EQ(rezor::GetLevel, 1);
   EXPECT_EQ(Level(1).fields, nullptr);
   EXPECT_EQ(Level(2).fields, nullptr);
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(rezor::pc::HeapInUse(), 0u);
   EXPECT_EQ(host.CursorShape(), rezor::StartupCursor);
   EXPECT_EQ(host.Attr(1, 1), 0x70);  // drawn highlighted as each level cleared
   EXPECT_EQ(host.Attr(1, 2), 0x70);

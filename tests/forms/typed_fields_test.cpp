@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "forms/edit_buffer.h"
-#include "forms/range_check.h"
-#include "platform/bios.h"
-#include "platform/video_card.h"
-#include "screen/core/text_output.h"
+#include "rezor/forms/edit_buffer.h"
+#include "rezor/forms/range_check.h"
+#include "rezor/platform/pc/bios.h"
+#include "rezor/platform/pc/video_card.h"
+#include "rezor/screen/core/text_output.h"
 #include "tests/forms/read_fixture.h"
 #include "tests/support/any_variable.h"
 
@@ -34,27 +34,27 @@ TEST_F(TypedFieldTest, WholeNumbersStandRightAlignedAfterEnter) {
     std::int32_t after;
     const char* shown;  // the field after the READ
   } cases[] = {
-      {"byte typed from the left", GetType::Byte, 3, 0, {"7", pc::Enter}, 7, "  7"},
-      {"byte over an old value", GetType::Byte, 3, 123, {"4", pc::Enter}, 4, "  4"},
-      {"integer, negative", GetType::Integer, 6, 0, {"-52", pc::Enter}, -52, "   -52"},
-      {"word: Enter cuts at the cursor", GetType::Word, 5, 12345, {pc::Home, "9", pc::Enter}, 9, "    9"},
-      {"word: End does not count as a move", GetType::Word, 5, 12345, {pc::Home, "9", pc::End, pc::Enter},
+      {"byte typed from the left", GetType::Byte, 3, 0, {"7", rezor::pc::Enter}, 7, "  7"},
+      {"byte over an old value", GetType::Byte, 3, 123, {"4", rezor::pc::Enter}, 4, "  4"},
+      {"integer, negative", GetType::Integer, 6, 0, {"-52", rezor::pc::Enter}, -52, "   -52"},
+      {"word: Enter cuts at the cursor", GetType::Word, 5, 12345, {rezor::pc::Home, "9", rezor::pc::Enter}, 9, "    9"},
+      {"word: End does not count as a move", GetType::Word, 5, 12345, {rezor::pc::Home, "9", rezor::pc::End, rezor::pc::Enter},
        9234, " 9234"},
-      {"word: Ctrl-O does, nothing is cut", GetType::Word, 5, 12345, {pc::Home, "2", Ctrl('o'), pc::Enter},
+      {"word: Ctrl-O does, nothing is cut", GetType::Word, 5, 12345, {rezor::pc::Home, "2", Ctrl('o'), rezor::pc::Enter},
        22345, "22345"},
       {"word: after Left nothing is cut", GetType::Word, 5, 12345,
-       {pc::Home, "2", "1", pc::Left, pc::Enter}, 21345, "21345"},
+       {rezor::pc::Home, "2", "1", rezor::pc::Left, rezor::pc::Enter}, 21345, "21345"},
       {"word: after Right nothing is cut", GetType::Word, 5, 12345,
-       {pc::Home, "2", pc::Left, pc::Right, pc::Enter}, 22345, "22345"},
+       {rezor::pc::Home, "2", rezor::pc::Left, rezor::pc::Right, rezor::pc::Enter}, 22345, "22345"},
       {"word: after Backspace nothing is cut", GetType::Word, 5, 12345,
-       {pc::Home, "2", "1", pc::Backspace, pc::Enter}, 2345, " 2345"},
-      {"word: after Home nothing is cut", GetType::Word, 5, 12345, {"2", pc::Home, pc::Enter}, 22345,
+       {rezor::pc::Home, "2", "1", rezor::pc::Backspace, rezor::pc::Enter}, 2345, " 2345"},
+      {"word: after Home nothing is cut", GetType::Word, 5, 12345, {"2", rezor::pc::Home, rezor::pc::Enter}, 22345,
        "22345"},
-      {"word: after Ctrl-K nothing is cut", GetType::Word, 5, 12345, {"2", Ctrl('k'), pc::Enter}, 22345,
+      {"word: after Ctrl-K nothing is cut", GetType::Word, 5, 12345, {"2", Ctrl('k'), rezor::pc::Enter}, 22345,
        "22345"},
-      {"longint without typing is not cut", GetType::LongInt, 11, 42, {pc::Home, pc::Enter}, 42,
+      {"longint without typing is not cut", GetType::LongInt, 11, 42, {rezor::pc::Home, rezor::pc::Enter}, 42,
        "         42"},
-      {"shortint, letters refused", GetType::ShortInt, 4, 0, {"a-1b2", pc::Enter}, -12, " -12"},
+      {"shortint, letters refused", GetType::ShortInt, 4, 0, {"a-1b2", rezor::pc::Enter}, -12, " -12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,18 +78,18 @@ TEST_F(TypedFieldTest, RealsTheDecimalPointAndTheSign) {
     double after;
     const char* shown;
   } cases[] = {
-      {"digits, point, decimal", 0, {"12.5", pc::Enter}, 12.5, "   12.50"},
-      {"the point starts the decimals again", 3.75, {"4.", pc::Enter}, 4, "    4.00"},
+      {"digits, point, decimal", 0, {"12.5", rezor::pc::Enter}, 12.5, "   12.50"},
+      {"the point starts the decimals again", 3.75, {"4.", rezor::pc::Enter}, 4, "    4.00"},
       {"a minus on the first column; the last decimal leaves", 0, {"-3.25"}, -3.25, "   -3.25"},
-      {"minus then point keeps the sign", 0, {"-.5", pc::Enter}, -0.5, "   -0.50"},
-      {"a minus inside the number is ignored", 0, {"1-2", pc::Enter}, 12, "   12.00"},
-      {"a minus right of the point is ignored", 0, {"1.-5", pc::Enter}, 1.5, "    1.50"},
-      {"a second minus next to the first is taken", 0, {"--1235", pc::Enter}, -123.5, " -123.50"},
+      {"minus then point keeps the sign", 0, {"-.5", rezor::pc::Enter}, -0.5, "   -0.50"},
+      {"a minus inside the number is ignored", 0, {"1-2", rezor::pc::Enter}, 12, "   12.00"},
+      {"a minus right of the point is ignored", 0, {"1.-5", rezor::pc::Enter}, 1.5, "    1.50"},
+      {"a second minus next to the first is taken", 0, {"--1235", rezor::pc::Enter}, -123.5, " -123.50"},
       {"typing the decimals over the zeros", 0, {"7.", "25"}, 7.25, "    7.25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::Real48 real = pc::Real48::FromDouble(c.before);
+    rezor::pc::Real48 real = rezor::pc::Real48::FromDouble(c.before);
     rezor::SayGet(10, 5, "", real, GetType::Real, 8, 2);
     ASSERT_EQ(Read(c.keys), -1);
     EXPECT_DOUBLE_EQ(real.ToDouble(), c.after);
@@ -119,10 +119,10 @@ TEST_F(TypedFieldTest, ARealOfAnyWidthShowsAndStoresItsValue) {
     auto right_end = [&](const char* tail) {
       return std::string(static_cast<std::size_t>(c.width) - std::strlen(tail), ' ') + tail;
     };
-    pc::Real48 real = pc::Real48::FromDouble(1.5);
+    rezor::pc::Real48 real = rezor::pc::Real48::FromDouble(1.5);
     rezor::SayGet(1, 5, "", real, GetType::Real, c.width, c.decimals);
     EXPECT_EQ(host.Text(1, 5, c.width), right_end(c.before_shown));
-    ASSERT_EQ(Read({"12.5", pc::Enter}), -1);
+    ASSERT_EQ(Read({"12.5", rezor::pc::Enter}), -1);
     EXPECT_DOUBLE_EQ(real.ToDouble(), c.after);
     EXPECT_EQ(host.Text(1, 5, c.width), right_end(c.after_shown));
     rezor::ClearWindow();
@@ -130,9 +130,9 @@ TEST_F(TypedFieldTest, ARealOfAnyWidthShowsAndStoresItsValue) {
 }
 
 TEST_F(TypedFieldTest, ARealWithoutDecimalsIgnoresThePoint) {
-  pc::Real48 real;
+  rezor::pc::Real48 real;
   rezor::SayGet(10, 5, "", real, GetType::Real, 5, 0);
-  ASSERT_EQ(Read({"1.2", pc::Enter}), -1);
+  ASSERT_EQ(Read({"1.2", rezor::pc::Enter}), -1);
   EXPECT_DOUBLE_EQ(real.ToDouble(), 12);
 }
 
@@ -143,10 +143,10 @@ TEST_F(TypedFieldTest, RangeFailureReturnsToTheFirstColumnAndShowsTheRange) {
   // '300' leaves the field on its last digit; the range message waits for a key
   // (the Enter typed after it); later keys land on the first column again.
   host.Type("300");
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   host.After(100);
   host.Type("25");
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   ASSERT_EQ(Read(), -1);
   EXPECT_EQ(byte, 25);
   EXPECT_EQ(host.RowText(1), Padded("TITLE LINE", 80));  // the row is put back
@@ -158,7 +158,7 @@ TEST_F(TypedFieldTest, TheRangeMessageAtSGMsgRow) {
   rezor::SayGet(10, 5, "", byte, GetType::Byte, 3, 0);
   host.Type("300");
   // No key follows: the READ is left waiting inside the message.
-  EXPECT_THROW(Read(), pc::InputExhausted);
+  EXPECT_THROW(Read(), rezor::pc::InputExhausted);
   const std::string text = "Range = 0 to 255   Press any key...";
   EXPECT_EQ(host.RowText(25), std::string(18, ' ') + Padded(text, 62));
   EXPECT_EQ(host.Attr(1, 25), rezor::NormalColor);
@@ -173,7 +173,7 @@ TEST_F(TypedFieldTest, KeysTypedAheadOfTheRangeMessageAreDiscarded) {
   host.Type("99");  // typed ahead: the first dismisses the message, the second goes
   host.After(100);
   host.Type("8");
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   ASSERT_EQ(Read(), -1);
   EXPECT_EQ(byte, 8);
 }
@@ -182,7 +182,7 @@ TEST_F(TypedFieldTest, RangeMessageOffKeepsTheFieldWithoutWaiting) {
   rezor::RangeMessageOff();
   std::uint8_t byte = 7;
   rezor::SayGet(10, 5, "", byte, GetType::Byte, 3, 0);
-  ASSERT_EQ(Read({"300", "25", pc::Enter}), -1);
+  ASSERT_EQ(Read({"300", "25", rezor::pc::Enter}), -1);
   EXPECT_EQ(byte, 25);
 }
 
@@ -249,15 +249,15 @@ TEST_F(TypedFieldTest, DatesAreCheckedWhenTheFieldIsLeft) {
     Keys keys;
     const char* after;
   } cases[] = {
-      {"blank date stays blank", "", {pc::Enter}, "  /  /  "},
+      {"blank date stays blank", "", {rezor::pc::Enter}, "  /  /  "},
       {"29 February 99 is refused, 00 accepted", "", {"022999", "022900"}, "02/29/00"},
       {"13th month is refused", "", {"130195", "120195"}, "12/01/95"},
-      {"month and day get their zeros, the year the current one", "", {"1", pc::Right, "2", pc::Enter},
+      {"month and day get their zeros, the year the current one", "", {"1", rezor::pc::Right, "2", rezor::pc::Enter},
        "01/02/25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::PString<8> date{c.before};
+    rezor::pc::PString<8> date{c.before};
     rezor::SayGet(10, 5, "", date, GetType::Date, 0, 0);
     ASSERT_EQ(Read(c.keys), -1);
     EXPECT_EQ(date.str(), c.after);
@@ -265,10 +265,10 @@ TEST_F(TypedFieldTest, DatesAreCheckedWhenTheFieldIsLeft) {
 }
 
 TEST_F(TypedFieldTest, ARequiredDateMayNotStayBlank) {
-  pc::PString<8> date;
+  rezor::pc::PString<8> date;
   rezor::SayGet(10, 5, "", date, GetType::Date, 0, 0);
   rezor::LastGet()->required = true;
-  ASSERT_EQ(Read({pc::Enter, "070495"}), -1);
+  ASSERT_EQ(Read({rezor::pc::Enter, "070495"}), -1);
   EXPECT_EQ(date.str(), "07/04/95");
 }
 
@@ -283,21 +283,21 @@ TEST_F(TypedFieldTest, ARequiredTimeMayNotStayBlank) {
     const char* refused;  // the field when F2 looks, after the Enters
     const char* after;
   } cases[] = {
-      {"left blank", 5, {pc::Enter, pc::F2, "1230"}, "  :  ", "12:30"},
-      {"Enter twice", 8, {pc::Enter, pc::Enter, pc::F2, "123000"}, "  :  :  ", "12:30:00"},
+      {"left blank", 5, {rezor::pc::Enter, rezor::pc::F2, "1230"}, "  :  ", "12:30"},
+      {"Enter twice", 8, {rezor::pc::Enter, rezor::pc::Enter, rezor::pc::F2, "123000"}, "  :  :  ", "12:30:00"},
   };
   static std::string seen;
   static int seen_column;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     seen = "not looked";
-    rezor::SGHotKeys[forms_testing::HotKey(pc::F2)] = [] {
+    rezor::SGHotKeys[forms_testing::HotKey(rezor::pc::F2)] = [] {
       seen.clear();
-      const std::uint8_t* row5 = pc::ActiveTextBuffer() + (5 - 1) * 160;  // 80 cells of 2 bytes
+      const std::uint8_t* row5 = rezor::pc::ActiveTextBuffer() + (5 - 1) * 160;  // 80 cells of 2 bytes
       for (int col = 10; col < 10 + 8; ++col) seen += static_cast<char>(row5[(col - 1) * 2]);
-      seen_column = pc::CursorColumn() + 1;
+      seen_column = rezor::pc::CursorColumn() + 1;
     };
-    pc::PString<8> time;
+    rezor::pc::PString<8> time;
     rezor::SayGet(10, 5, "", time, GetType::Time, c.width, 0);
     rezor::LastGet()->required = true;
     ASSERT_EQ(Read(c.keys), -1);
@@ -325,25 +325,25 @@ TEST_F(TypedFieldTest, APartlyTypedRequiredFieldCompletesAsAnOptionalOne) {
   for (const Case& c : cases) {
     for (const bool required : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (required ? ", required" : ", optional"));
-      pc::PString<8> value;
+      rezor::pc::PString<8> value;
       rezor::SayGet(10, 5, "", value, c.type, c.width, 0);
       rezor::LastGet()->required = required;
-      ASSERT_EQ(Read({c.keys, pc::Enter}), -1);
+      ASSERT_EQ(Read({c.keys, rezor::pc::Enter}), -1);
       EXPECT_EQ(value.str(), c.after);
     }
   }
 }
 
 TEST_F(TypedFieldTest, TimesAreCheckedWhenTheFieldIsLeft) {
-  pc::PString<5> time;
+  rezor::pc::PString<5> time;
   rezor::SayGet(10, 5, "", time, GetType::Time, 5, 0);
   rezor::PICTURE("H");  // hours and minutes
   ASSERT_EQ(Read({"1275", "2530"}), -1);
   EXPECT_EQ(time.str(), "25:30");
 
-  pc::PString<8> blank;
+  rezor::pc::PString<8> blank;
   rezor::SayGet(10, 6, "", blank, GetType::Time, 8, 0);
-  ASSERT_EQ(Read({pc::Enter}), -1);
+  ASSERT_EQ(Read({rezor::pc::Enter}), -1);
   EXPECT_EQ(blank.str(), "00:00:00");
 }
 
@@ -359,7 +359,7 @@ TEST_F(TypedFieldTest, MemoRunsTheMemoEditorOnALevelOfItsOwn) {
   rezor::SayGet(10, 5, "", memo, GetType::Memo, 0, 0);
   EXPECT_EQ(host.Text(10, 5, 4), "memo");
   // Typing and Del do nothing in a memo; Ctrl-Home edits; Right leaves.
-  ASSERT_EQ(Read({"xy", pc::Del, pc::CtrlHome, pc::Right}), -1);
+  ASSERT_EQ(Read({"xy", rezor::pc::Del, rezor::pc::CtrlHome, rezor::pc::Right}), -1);
   EXPECT_EQ(memo, 77u);
   EXPECT_EQ(level_seen, 2);
   EXPECT_EQ(template_seen, "");
@@ -369,15 +369,15 @@ TEST_F(TypedFieldTest, MemoRunsTheMemoEditorOnALevelOfItsOwn) {
 }
 
 TEST_F(TypedFieldTest, AFieldOf100ColumnsFromColumn71RunsOnTheNextRow) {
-  pc::PString<100> text;
+  rezor::pc::PString<100> text;
   rezor::SayGet(71, 5, "", text, GetType::String, 100, 0);
   EXPECT_EQ(rezor::LastGet()->last_column, 170);
   static int col = 0, row = 0;
-  rezor::SGHotKeys[pc::F2 / 256 - rezor::kFirstHotKey] = [] {
-    col = pc::CursorColumn() + 1;
-    row = pc::CursorRow() + 1;
+  rezor::SGHotKeys[rezor::pc::F2 / 256 - rezor::kFirstHotKey] = [] {
+    col = rezor::pc::CursorColumn() + 1;
+    row = rezor::pc::CursorRow() + 1;
   };
-  ASSERT_EQ(Read({"abcdefghij", pc::F2, "k", pc::F2, pc::Enter}), -1);
+  ASSERT_EQ(Read({"abcdefghij", rezor::pc::F2, "k", rezor::pc::F2, rezor::pc::Enter}), -1);
   EXPECT_EQ(host.Text(71, 5, 10), "abcdefghij");
   EXPECT_EQ(host.Char(1, 6), 'k');
   EXPECT_EQ(col, 2);

@@ -82,7 +82,7 @@ std::set<std::string> LibraryFolders(const fs::path& root) {
 }
 
 // The folder an include names: the longest folder of the order that holds the
-// included path ("screen/core/video.h" is in screen/core, not screen).
+// included path ("rezor/screen/core/video.h" is in screen/core, not screen).
 std::string FolderOf(const std::string& include, const std::map<std::string, int>& rank) {
   std::string best;
   for (const auto& [folder, layer] : rank) {

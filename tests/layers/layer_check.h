@@ -19,7 +19,7 @@ std::vector<std::vector<std::string>> ReadLayerOrder(const std::filesystem::path
                                                      std::string& error);
 
 // Every fault of the tree under root, one message each, naming the file and line
-// ("screen/core/video.cpp:12: ...") or the folder. Empty when the layers hold.
+// ("rezor/screen/core/video.cpp:12: ...") or the folder. Empty when the layers hold.
 std::vector<std::string> CheckLayers(const std::filesystem::path& root);
 
 }  // namespace layer_check

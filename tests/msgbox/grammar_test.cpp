@@ -1,6 +1,6 @@
 // The message and options grammar, the button row and the deadline arithmetic, as
 // tables of texts and what they become.
-#include "msgbox/grammar.h"
+#include "rezor/msgbox/grammar.h"
 
 #include <gtest/gtest.h>
 

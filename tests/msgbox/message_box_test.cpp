@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "msgbox/message_box.h"
-#include "platform/bios.h"
-#include "platform/keys.h"
-#include "platform/text_layer.h"
-#include "screen/core/text.h"
-#include "screen/core/video.h"
-#include "screen/mouse.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/pc/bios.h"
+#include "rezor/platform/pc/keys.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/screen/core/text.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/screen/mouse.h"
 #include "tests/msgbox/msgbox_fixture.h"
 
 namespace {
@@ -65,8 +65,8 @@ TEST_F(MessageBoxTest, StartupValuesAndSetters) {
 }
 
 TEST_F(MessageBoxTest, MonochromeStartupAndCursorShapes) {
-  pc::PowerOn({.monochrome = true});
-  pc::Bios().cursor_shape = 0x0607;  // a BIOS that keeps the colour shape
+  rezor::pc::PowerOn({.monochrome = true});
+  rezor::pc::Bios().cursor_shape = 0x0607;  // a BIOS that keeps the colour shape
   StartLayers();
   EXPECT_FALSE(rezor::RaisedButtons);
   EXPECT_EQ(rezor::SavedCursorShape, 0x0C0D);
@@ -138,10 +138,10 @@ TEST_F(MessageBoxTest, TimeoutClosesAtTheFirstPollPastTheDeadline) {
       {"timeout=3Wait", "\x03"s, 0},
   };
   for (const Case& c : cases) {
-    const std::uint32_t start = pc::TimerTicks();
+    const std::uint32_t start = rezor::pc::TimerTicks();
     EXPECT_EQ(rezor::MessageBox(c.message, c.options), c.answer) << c.message << c.options.size();
     // 3 s are 54 ticks; expired once the count exceeds the deadline.
-    EXPECT_EQ(pc::TimerTicks() - start, 55u) << c.options.size();
+    EXPECT_EQ(rezor::pc::TimerTicks() - start, 55u) << c.options.size();
     EXPECT_EQ(rezor::WindowStack, nullptr);
   }
 }
@@ -157,12 +157,12 @@ TEST_F(MessageBoxTest, KeyJustBeforeTheDeadlineStillAnswersAndOneAfterIsLeft) {
 }
 
 TEST_F(MessageBoxTest, DeadlinePastMidnightWaitsForTheNewDay) {
-  pc::SetTimerTicks(1573030);
+  rezor::pc::SetTimerTicks(1573030);
   const std::int64_t start = host.micros();
   EXPECT_EQ(rezor::MessageBox("timeout=3Late", "BUTTONS=OK"), 27);
   // The deadline is (1573030 + 54) mod 1573039 = 45: not passed while the count is
   // still before midnight, passed at 46 of the new day (56 ticks later).
-  EXPECT_EQ(pc::TimerTicks(), 46u);
+  EXPECT_EQ(rezor::pc::TimerTicks(), 46u);
   EXPECT_EQ(TicksAt(host.micros()) - TicksAt(start), 56u);
 }
 
@@ -173,17 +173,17 @@ TEST_F(MessageBoxTest, KeyListTakesOnlyItsKeys) {
     std::uint8_t answer;
     std::uint8_t date_format;
   } cases[] = {
-      {"jn", {pc::KeyForChar('x'), pc::Esc, pc::F1, pc::Enter, pc::KeyForChar('n')}, 'N', 0},
-      {"jn", {pc::KeyForChar('J')}, 'J', 0},
-      {"JN", {pc::KeyForChar('j')}, 'J', 0},
-      {"\x84", {pc::KeyForChar(0x84)}, 0x8E, 0},  // ä answers as Ä
+      {"jn", {rezor::pc::KeyForChar('x'), rezor::pc::Esc, rezor::pc::F1, rezor::pc::Enter, rezor::pc::KeyForChar('n')}, 'N', 0},
+      {"jn", {rezor::pc::KeyForChar('J')}, 'J', 0},
+      {"JN", {rezor::pc::KeyForChar('j')}, 'J', 0},
+      {"\x84", {rezor::pc::KeyForChar(0x84)}, 0x8E, 0},  // ä answers as Ä
       // Extended keys count as their scan code + 128: Right is CDh, F1 BBh.
-      {"\xCD", {pc::F1, pc::Right}, 0xCD, 0},
-      {"", {pc::F1}, 0xBB, 0},
-      {"", {pc::Esc}, 27, 0},
+      {"\xCD", {rezor::pc::F1, rezor::pc::Right}, 0xCD, 0},
+      {"", {rezor::pc::F1}, 0xBB, 0},
+      {"", {rezor::pc::Esc}, 27, 0},
       // Format 5 spells the sharp s as SS: the S key answers, the sharp s does not.
-      {"\xE1", {pc::KeyForChar(0xE1), pc::KeyForChar('s')}, 'S', 5},
-      {"\xE1", {pc::KeyForChar('s'), pc::KeyForChar(0xE1)}, 0xE1, 0},
+      {"\xE1", {rezor::pc::KeyForChar(0xE1), rezor::pc::KeyForChar('s')}, 'S', 5},
+      {"\xE1", {rezor::pc::KeyForChar('s'), rezor::pc::KeyForChar(0xE1)}, 0xE1, 0},
   };
   for (const Case& c : cases) {
     rezor::DateFormat = c.date_format;
@@ -228,7 +228,7 @@ TEST_F(MessageBoxTest, AnyKeyPromptPlaceAndColours) {
   for (const Case& c : cases) {
     host.shots.clear();
     host.After(60);
-    host.Press(pc::F2);
+    host.Press(rezor::pc::F2);
     EXPECT_EQ(rezor::MessageBox("Hello", c.options), 0x3C + 128);
     const Snapshot& s = Shown();
     // W = 18, L = 32: box 30-51 on rows 11-13; the prompt on the bottom frame.
@@ -242,7 +242,7 @@ TEST_F(MessageBoxTest, AnyKeyPromptPlaceAndColours) {
   // Just past the group: a key list of codes 4 and 1, no prompt, F2 swallowed.
   host.shots.clear();
   host.After(60);
-  host.Press(pc::F2);
+  host.Press(rezor::pc::F2);
   EXPECT_EQ(rezor::MessageBox("timeout=1Hello", "\x04\x01"s), 0);
   EXPECT_EQ(Shown().Text(36, 13, 9), "\xC0" + std::string(7, '\xC4') + "\xD9");
   EXPECT_TRUE(host.shots.size() > 1);
@@ -424,13 +424,13 @@ TEST_F(MessageBoxTest, CodesWithoutCodeZeroAreShownAndNeverCrossTheFrame) {
 TEST_F(MessageBoxTest, TheFocusPointFollowsTheSelectedButton) {
   Backdrop();
   host.After(60);
-  host.Press(pc::Right);
+  host.Press(rezor::pc::Right);
   host.After(60);
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   EXPECT_EQ(rezor::MessageBox("Save the settings?", "BUTTONS=Yes No"), 'N');
   std::string focused;  // the letters the focus point stood on, in turn
   for (const Snapshot& s : host.shots) {
-    const pc::ViewHints& h = s.hints;
+    const rezor::pc::ViewHints& h = s.hints;
     ASSERT_FALSE(h.active_box.empty());
     // The box's top-left corner is the saved rectangle's; its bottom-right corner
     // leaves room for the shadow (two columns, one row).
@@ -443,8 +443,8 @@ TEST_F(MessageBoxTest, TheFocusPointFollowsTheSelectedButton) {
     if (focused.empty() || focused.back() != ch) focused += ch;
   }
   EXPECT_EQ(focused, "YN");
-  EXPECT_TRUE(pc::CurrentViewHints().active_box.empty());
-  EXPECT_EQ(pc::CurrentViewHints().focus_col, -1);
+  EXPECT_TRUE(rezor::pc::CurrentViewHints().active_box.empty());
+  EXPECT_EQ(rezor::pc::CurrentViewHints().focus_col, -1);
 }
 
 TEST_F(MessageBoxTest, BoxBelowTheLastRowMovesUpAndMessageTopKeepsItsValue) {
@@ -452,7 +452,7 @@ TEST_F(MessageBoxTest, BoxBelowTheLastRowMovesUpAndMessageTopKeepsItsValue) {
   const std::vector<std::uint8_t> before = Screen();
   rezor::SetMessageTitle(22, 130, "");
   host.After(60);
-  host.Press(pc::Enter);
+  host.Press(rezor::pc::Enter);
   // Three lines and buttons: H = 6, so rows 22-29 become 18-25.
   EXPECT_EQ(rezor::MessageBox("one;two;three", "BUTTONS=OK"), 'O');
   const Snapshot& s = Shown();  // W = 6 (the button row " OK   "), L = 38
@@ -502,21 +502,21 @@ TEST_F(MessageBoxTest, WidestButtonRowFitsTheScreen) {
 
 TEST_F(MessageBoxTest, TextWindowCursorAndColoursAreGivenBack) {
   rezor::SetColors(14, 1, 0, 3);
-  pc::SetWindow(10, 5, 70, 20);
-  pc::GotoXY(3, 4);
+  rezor::pc::SetWindow(10, 5, 70, 20);
+  rezor::pc::GotoXY(3, 4);
   rezor::SetCursorShape(0x0407);
   const std::uint8_t normal = rezor::NormalColor, enhanced = rezor::EnhancedColor;
   const std::uint8_t text_attr = rezor::TextAttribute;
   for (std::string options : {"BUTTONS=Ok"s, ""s, "\x03"s}) {
-    host.Press(pc::Enter);
+    host.Press(rezor::pc::Enter);
     rezor::MessageBox("Done", options);
-    const pc::TextWindow& w = pc::CurrentWindow();
+    const rezor::pc::TextWindow& w = rezor::pc::CurrentWindow();
     EXPECT_EQ(w.left, 10);
     EXPECT_EQ(w.top, 5);
     EXPECT_EQ(w.right, 70);
     EXPECT_EQ(w.bottom, 20);
-    EXPECT_EQ(pc::WhereX(), 3);
-    EXPECT_EQ(pc::WhereY(), 4);
+    EXPECT_EQ(rezor::pc::WhereX(), 3);
+    EXPECT_EQ(rezor::pc::WhereY(), 4);
     EXPECT_EQ(host.CursorShape(), 0x0407);
     EXPECT_EQ(rezor::NormalColor, normal);
     EXPECT_EQ(rezor::EnhancedColor, enhanced);

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "errors/country.h"
-#include "errors/errors.h"
-#include "msgbox/message_box.h"
-#include "platform/machine.h"
-#include "platform/scripted_host.h"
-#include "platform/video_card.h"
-#include "screen/colors.h"
-#include "screen/core/video.h"
-#include "screen/mouse.h"
-#include "screen/windows.h"
+#include "rezor/errors/country.h"
+#include "rezor/errors/errors.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/hosts/scripted_host.h"
+#include "rezor/platform/pc/machine.h"
+#include "rezor/platform/pc/video_card.h"
+#include "rezor/screen/colors.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/screen/mouse.h"
+#include "rezor/screen/windows.h"
+#include "rezor/toolkit/startup.h"
 #include "tests/support/shown_frames.h"
-#include "toolkit/startup.h"
 
 namespace msgbox_test {
 
@@ -36,8 +36,8 @@ inline std::uint32_t TicksAt(std::int64_t micros) {
 class MessageBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::SetHost(&host);
-    pc::PowerOn();
+    rezor::pc::SetHost(&host);
+    rezor::pc::PowerOn();
     StartLayers();
   }
 

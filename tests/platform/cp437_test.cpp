@@ -1,6 +1,6 @@
 // Code page 437 against Unicode: the screen's glyphs, their UTF-8 form, and the
 // way back for typed characters.
-#include "platform/cp437.h"
+#include "rezor/platform/pc/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ TEST(Cp437, GlyphsOfRepresentativeCodes) {
   };
   for (const GlyphCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << std::hex << int(c.code));
-    EXPECT_EQ(pc::Cp437ToUnicode(c.code), c.cp);
-    EXPECT_EQ(pc::Cp437Utf8(c.code), c.utf8);
+    EXPECT_EQ(rezor::pc::Cp437ToUnicode(c.code), c.cp);
+    EXPECT_EQ(rezor::pc::Cp437Utf8(c.code), c.utf8);
   }
 }
 
@@ -45,14 +45,14 @@ TEST(Cp437, GlyphsOfRepresentativeCodes) {
 TEST(Cp437, NoCodeIsAControlCharacterAndAllAreDistinct) {
   std::set<char32_t> seen;
   for (int code = 0; code < 256; ++code) {
-    char32_t cp = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    char32_t cp = rezor::pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
     SCOPED_TRACE(testing::Message() << "code " << code);
     EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) << "control character U+" << std::hex
                                                          << static_cast<unsigned>(cp);
     std::string utf8;
-    pc::AppendUtf8(utf8, cp);
-    EXPECT_EQ(pc::Cp437Utf8(static_cast<std::uint8_t>(code)), utf8);
-    for (unsigned char b : pc::Cp437Utf8(static_cast<std::uint8_t>(code))) {
+    rezor::pc::AppendUtf8(utf8, cp);
+    EXPECT_EQ(rezor::pc::Cp437Utf8(static_cast<std::uint8_t>(code)), utf8);
+    for (unsigned char b : rezor::pc::Cp437Utf8(static_cast<std::uint8_t>(code))) {
       EXPECT_FALSE(b < 0x20 || b == 0x7F);
     }
     if (code != 0) {
@@ -76,14 +76,14 @@ TEST(Cp437, Utf8Encoding) {
   };
   for (const auto& [cp, utf8] : cases) {
     std::string out;
-    pc::AppendUtf8(out, cp);
+    rezor::pc::AppendUtf8(out, cp);
     EXPECT_EQ(out, utf8) << std::hex << static_cast<unsigned>(cp);
   }
 }
 
 TEST(Cp437, ReverseLookupRoundTripsEveryGlyph) {
   for (int code = 1; code < 256; ++code) {
-    auto back = pc::UnicodeToCp437(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    auto back = rezor::pc::UnicodeToCp437(rezor::pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     ASSERT_TRUE(back.has_value()) << code;
     EXPECT_EQ(*back, code);
   }
@@ -101,7 +101,7 @@ TEST(Cp437, ReverseLookupOfTypedCharacters) {
       {0x1F600, -1},
   };
   for (const auto& [cp, code] : cases) {
-    auto got = pc::UnicodeToCp437(cp);
+    auto got = rezor::pc::UnicodeToCp437(cp);
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(cp));
     if (code < 0) {
       EXPECT_FALSE(got.has_value());
@@ -139,14 +139,14 @@ TEST(Cp437, Utf8TextToCodePage) {
       {"\xFF\xFE", "??"},                            // bytes that never start a sequence
   };
   for (const auto& [utf8, cp437] : cases) {
-    EXPECT_EQ(pc::Utf8ToCp437(utf8), cp437) << testing::PrintToString(std::string(utf8));
+    EXPECT_EQ(rezor::pc::Utf8ToCp437(utf8), cp437) << testing::PrintToString(std::string(utf8));
   }
 }
 
 
 // The locale's charset from its name, as the C library reads the codeset.
 TEST(Cp437, CharsetOfLocaleNames) {
-  using pc::TerminalCharset;
+  using rezor::pc::TerminalCharset;
   const std::pair<const char*, TerminalCharset> cases[] = {
       {"C", TerminalCharset::Ascii},
       {"POSIX", TerminalCharset::Ascii},
@@ -169,7 +169,7 @@ TEST(Cp437, CharsetOfLocaleNames) {
       {"ru_RU.KOI8-R", TerminalCharset::Ascii},
       {"en_US.UTF-16", TerminalCharset::Ascii},
   };
-  for (const auto& [name, charset] : cases) EXPECT_EQ(pc::CharsetOfLocale(name), charset) << name;
+  for (const auto& [name, charset] : cases) EXPECT_EQ(rezor::pc::CharsetOfLocale(name), charset) << name;
 }
 
 // LC_ALL overrides LC_CTYPE, which overrides LANG; an empty variable counts as unset.
@@ -181,17 +181,17 @@ TEST(Cp437, CharsetFromTheEnvironment) {
   }
   struct Case {
     const char *lc_all, *lc_ctype, *lang;
-    pc::TerminalCharset charset;
+    rezor::pc::TerminalCharset charset;
   };
   const Case cases[] = {
-      {nullptr, nullptr, "C.UTF-8", pc::TerminalCharset::Utf8},
-      {nullptr, nullptr, "C", pc::TerminalCharset::Ascii},
-      {nullptr, nullptr, nullptr, pc::TerminalCharset::Ascii},
-      {"C", nullptr, "de_DE.UTF-8", pc::TerminalCharset::Ascii},
-      {nullptr, "de_DE.ISO-8859-1", "C.UTF-8", pc::TerminalCharset::Latin1},
-      {"en_US.UTF-8", "de_DE.ISO-8859-1", "C", pc::TerminalCharset::Utf8},
-      {"", "", "de_DE.ISO-8859-15", pc::TerminalCharset::Latin9},
-      {"", "C", "C.UTF-8", pc::TerminalCharset::Ascii},
+      {nullptr, nullptr, "C.UTF-8", rezor::pc::TerminalCharset::Utf8},
+      {nullptr, nullptr, "C", rezor::pc::TerminalCharset::Ascii},
+      {nullptr, nullptr, nullptr, rezor::pc::TerminalCharset::Ascii},
+      {"C", nullptr, "de_DE.UTF-8", rezor::pc::TerminalCharset::Ascii},
+      {nullptr, "de_DE.ISO-8859-1", "C.UTF-8", rezor::pc::TerminalCharset::Latin1},
+      {"en_US.UTF-8", "de_DE.ISO-8859-1", "C", rezor::pc::TerminalCharset::Utf8},
+      {"", "", "de_DE.ISO-8859-15", rezor::pc::TerminalCharset::Latin9},
+      {"", "C", "C.UTF-8", rezor::pc::TerminalCharset::Ascii},
   };
   for (const Case& c : cases) {
     const char* values[] = {c.lc_all, c.lc_ctype, c.lang};
@@ -199,7 +199,7 @@ TEST(Cp437, CharsetFromTheEnvironment) {
       if (values[i]) ::setenv(kVars[i], values[i], 1);
       else ::unsetenv(kVars[i]);
     }
-    EXPECT_EQ(pc::CharsetFromEnvironment(), c.charset)
+    EXPECT_EQ(rezor::pc::CharsetFromEnvironment(), c.charset)
         << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
         << (c.lang ? c.lang : "-");
   }
@@ -215,24 +215,24 @@ TEST(Cp437, CharsetFromTheEnvironment) {
 // set and the others read the same in both; an ASCII terminal gets seven bits; a
 // Latin-1 byte is that very character, never a look-alike.
 TEST(Cp437, NarrowGlyphsAreNeverControlsAndNameTheirSet) {
-  for (pc::TerminalCharset cs :
-       {pc::TerminalCharset::Latin1, pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii}) {
+  for (rezor::pc::TerminalCharset cs :
+       {rezor::pc::TerminalCharset::Latin1, rezor::pc::TerminalCharset::Latin9, rezor::pc::TerminalCharset::Ascii}) {
     for (int code = 0; code < 256; ++code) {
-      const pc::NarrowGlyph g = pc::Cp437Narrow(static_cast<std::uint8_t>(code), cs);
+      const rezor::pc::NarrowGlyph g = rezor::pc::Cp437Narrow(static_cast<std::uint8_t>(code), cs);
       SCOPED_TRACE(testing::Message() << "charset " << int(cs) << " code " << std::hex << code);
       const bool seven_bit = g.byte >= 0x20 && g.byte <= 0x7E;
-      EXPECT_TRUE(seven_bit || (cs != pc::TerminalCharset::Ascii && g.byte >= 0xA1)) << int(g.byte);
+      EXPECT_TRUE(seven_bit || (cs != rezor::pc::TerminalCharset::Ascii && g.byte >= 0xA1)) << int(g.byte);
       const bool redrawn = (g.byte >= 0x5F && g.byte <= 0x7E) ||
                            std::string_view("+,-.0").find(static_cast<char>(g.byte)) != std::string_view::npos;
-      if (g.set == pc::G0Set::Either) {
+      if (g.set == rezor::pc::G0Set::Either) {
         EXPECT_TRUE(!redrawn) << int(g.byte);
-      } else if (g.set == pc::G0Set::Ascii) {
+      } else if (g.set == rezor::pc::G0Set::Ascii) {
         EXPECT_TRUE(redrawn) << int(g.byte);
       } else {
         EXPECT_TRUE(g.byte >= 0x5F && g.byte <= 0x7E);
       }
       if (g.byte >= 0xA0) {
-        EXPECT_EQ(pc::NarrowToUnicode(g.byte, cs), pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+        EXPECT_EQ(rezor::pc::NarrowToUnicode(g.byte, cs), rezor::pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
       }
       if (code >= 0x20 && code < 0x7F) {
         EXPECT_EQ(g.byte, code);  // ASCII is ASCII
@@ -244,11 +244,11 @@ TEST(Cp437, NarrowGlyphsAreNeverControlsAndNameTheirSet) {
 TEST(Cp437, BytesOfLatinTerminals) {
   const std::pair<std::uint8_t, char32_t> latin1[] = {
       {0xA0, 0x00A0}, {0xA4, 0x00A4}, {0xBD, 0x00BD}, {0xE4, 0x00E4}, {0xFF, 0x00FF}};
-  for (const auto& [b, cp] : latin1) EXPECT_EQ(pc::NarrowToUnicode(b, pc::TerminalCharset::Latin1), cp);
+  for (const auto& [b, cp] : latin1) EXPECT_EQ(rezor::pc::NarrowToUnicode(b, rezor::pc::TerminalCharset::Latin1), cp);
   const std::pair<std::uint8_t, char32_t> latin9[] = {
       {0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D}, {0xB8, 0x017E},
       {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178}, {0xE4, 0x00E4}, {0xA3, 0x00A3}};
-  for (const auto& [b, cp] : latin9) EXPECT_EQ(pc::NarrowToUnicode(b, pc::TerminalCharset::Latin9), cp);
+  for (const auto& [b, cp] : latin9) EXPECT_EQ(rezor::pc::NarrowToUnicode(b, rezor::pc::TerminalCharset::Latin9), cp);
 }
 
 }  // namespace

@@ -15,13 +15,13 @@ TEST_F(DosDrive, DeleteRemovesFilesOnly) {
     std::uint16_t error;
   } cases[] = {
       {"a.dat", 0},                 // case-insensitive
-      {"A.DAT", pc::kDosFileNotFound},  // already gone
-      {"SUB", pc::kDosAccessDenied},    // a directory
-      {"NONE\\X.DAT", pc::kDosPathNotFound},
+      {"A.DAT", rezor::pc::kDosFileNotFound},  // already gone
+      {"SUB", rezor::pc::kDosAccessDenied},    // a directory
+      {"NONE\\X.DAT", rezor::pc::kDosPathNotFound},
       {"..\\..\\SUB\\B.DAT", 0},    // ".." stops at the root
-      {"D:\\A.DAT", pc::kDosInvalidDrive},
+      {"D:\\A.DAT", rezor::pc::kDosInvalidDrive},
   };
-  for (const Case& c : cases) EXPECT_EQ(pc::DosDelete(c.name), c.error) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(rezor::pc::DosDelete(c.name), c.error) << c.name;
   EXPECT_FALSE(HostHas("A.DAT"));
   EXPECT_FALSE(HostHas("SUB/B.DAT"));
   EXPECT_TRUE(HostHas("SUB"));
@@ -30,8 +30,8 @@ TEST_F(DosDrive, DeleteRemovesFilesOnly) {
 TEST_F(DosDrive, DeleteNeverReachesOutsideTheHome) {
   std::ofstream(outer_ + "/OUT.DAT") << "outside";
   Link("L.DAT", outer_ + "/OUT.DAT");
-  pc::DosDelete("..\\OUT.DAT");
-  pc::DosDelete("L.DAT");  // the link itself may go; its target stays
+  rezor::pc::DosDelete("..\\OUT.DAT");
+  rezor::pc::DosDelete("L.DAT");  // the link itself may go; its target stays
   EXPECT_EQ(testing_support::ReadBytes(outer_ + "/OUT.DAT"), "outside");
 }
 
@@ -58,9 +58,9 @@ TEST_F(DosDrive, DeletingALinkRemovesTheLinkNotItsTarget) {
     SCOPED_TRACE(c.link);
     Link(c.link, *c.target ? std::string(c.target) : Host("USERS.DAT"));
     const std::string dos = "CTL\\" + std::string(c.link).substr(4);
-    EXPECT_EQ(pc::DosDelete(dos), 0);
+    EXPECT_EQ(rezor::pc::DosDelete(dos), 0);
     EXPECT_FALSE(HostHas(c.link)) << "the link is still there";
-    EXPECT_EQ(pc::DosDelete(dos), pc::kDosFileNotFound);
+    EXPECT_EQ(rezor::pc::DosDelete(dos), rezor::pc::kDosFileNotFound);
     if (c.keeps) {
       EXPECT_TRUE(fs::exists(Host(c.keeps))) << c.keeps << " was deleted";
     }

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/faults.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/dos/faults.h"
 #include "tests/support/files.h"
 
 namespace dostest {
@@ -25,14 +25,14 @@ class DosDrive : public ::testing::Test {
     outer_ = outer_dir_->path();
     root_ = outer_ + "/home";
     fs::create_directory(root_);
-    pc::DosCloseAll();
-    pc::faults::DisarmAll();
-    pc::DosSetRoot(root_);
+    rezor::pc::DosCloseAll();
+    rezor::pc::faults::DisarmAll();
+    rezor::pc::DosSetRoot(root_);
   }
 
   void TearDown() override {
-    pc::DosCloseAll();
-    pc::faults::DisarmAll();
+    rezor::pc::DosCloseAll();
+    rezor::pc::faults::DisarmAll();
     outer_dir_.reset();  // every right a test took away given back, then removed
   }
 
@@ -51,10 +51,10 @@ class DosDrive : public ::testing::Test {
   }
 
   // Reads a whole DOS file through the services (at most 4 KiB).
-  static std::string ReadAll(pc::DosHandle h) {
+  static std::string ReadAll(rezor::pc::DosHandle h) {
     std::string out(4096, '\0');
     std::uint16_t done = 0;
-    EXPECT_EQ(pc::DosRead(h, out.data(), static_cast<std::uint16_t>(out.size()), done), 0);
+    EXPECT_EQ(rezor::pc::DosRead(h, out.data(), static_cast<std::uint16_t>(out.size()), done), 0);
     out.resize(done);
     return out;
   }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/dos_names.h"
-#include "platform/faults.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/dos/dos_names.h"
+#include "rezor/platform/dos/faults.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(DosFullPath, ExpandsAgainstTheRootOfC) {
       {"d:foo", "D:\\FOO"},       // kept; opening it fails later
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::DosFullPath(c.name), c.full) << c.name;
+    EXPECT_EQ(rezor::pc::DosFullPath(c.name), c.full) << c.name;
   }
 }
 
@@ -68,7 +68,7 @@ TEST(DosWildcards, MatchBaseAndExtensionSeparately) {
       {"_VER.DBF", "_ver.dbf", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::dosname::WildcardMatch(c.pattern, c.name), c.match)
+    EXPECT_EQ(rezor::pc::dosname::WildcardMatch(c.pattern, c.name), c.match)
         << c.pattern << " vs " << c.name;
   }
 }
@@ -88,7 +88,7 @@ TEST(DosCountry, TerritoryOfALocaleGivesItsTelephoneCode) {
       {"", 1},             {"xx_QQ", 1},        {"en", 1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::dosname::CountryCodeOfLocale(c.locale), c.country) << c.locale;
+    EXPECT_EQ(rezor::pc::dosname::CountryCodeOfLocale(c.locale), c.country) << c.locale;
   }
 }
 
@@ -101,11 +101,11 @@ class LocaleEnv : public ::testing::Test {
       const char* v = std::getenv(kVars[i]);
       saved_[i] = v ? std::optional<std::string>(v) : std::nullopt;
     }
-    pc::faults::DisarmAll();
+    rezor::pc::faults::DisarmAll();
   }
   void TearDown() override {
     for (int i = 0; i < 3; ++i) Set(kVars[i], saved_[i] ? saved_[i]->c_str() : nullptr);
-    pc::faults::DisarmAll();
+    rezor::pc::faults::DisarmAll();
   }
   static void Set(const char* var, const char* value) {
     if (value) {
@@ -141,7 +141,7 @@ TEST_F(LocaleEnv, CountryComesFromLcAllThenLcTimeThenLang) {
     Set("LC_TIME", c.lc_time);
     Set("LANG", c.lang);
     std::uint16_t country = 0xFFFF;
-    ASSERT_EQ(pc::DosCountryCode(country), 0);
+    ASSERT_EQ(rezor::pc::DosCountryCode(country), 0);
     EXPECT_EQ(country, c.country) << (c.lc_all ? c.lc_all : "-") << " / "
                                   << (c.lc_time ? c.lc_time : "-") << " / "
                                   << (c.lang ? c.lang : "-");
@@ -150,33 +150,33 @@ TEST_F(LocaleEnv, CountryComesFromLcAllThenLcTimeThenLang) {
 
 TEST(DosEnvironment, ReadsTheProcessEnvironment) {
   ::setenv("QUINTARO_DOS_TEST_VAR", "049", 1);
-  EXPECT_EQ(pc::DosGetEnv("QUINTARO_DOS_TEST_VAR"), "049");
+  EXPECT_EQ(rezor::pc::DosGetEnv("QUINTARO_DOS_TEST_VAR"), "049");
   ::unsetenv("QUINTARO_DOS_TEST_VAR");
-  EXPECT_EQ(pc::DosGetEnv("QUINTARO_DOS_TEST_VAR"), "");
+  EXPECT_EQ(rezor::pc::DosGetEnv("QUINTARO_DOS_TEST_VAR"), "");
 }
 
 TEST(DosDirectory, CurrentDirectoryIsAlwaysTheRootOfC) {
-  EXPECT_EQ(pc::DosCurrentDrive(), 2);
+  EXPECT_EQ(rezor::pc::DosCurrentDrive(), 2);
   for (std::uint8_t drive : {0, 3}) {
     std::string dir = "junk";
-    EXPECT_EQ(pc::DosCurrentDir(drive, dir), 0);
+    EXPECT_EQ(rezor::pc::DosCurrentDir(drive, dir), 0);
     EXPECT_EQ(dir, "");
   }
   std::string dir;
-  EXPECT_EQ(pc::DosCurrentDir(1, dir), pc::kDosInvalidDrive);
-  EXPECT_EQ(pc::DosCurrentDir(4, dir), pc::kDosInvalidDrive);
+  EXPECT_EQ(rezor::pc::DosCurrentDir(1, dir), rezor::pc::kDosInvalidDrive);
+  EXPECT_EQ(rezor::pc::DosCurrentDir(4, dir), rezor::pc::kDosInvalidDrive);
 }
 
 struct ErrnoCase {
   int err;
-  pc::dosname::Op op;
+  rezor::pc::dosname::Op op;
   std::uint16_t dos;
 };
 
 // Host errors the file tests cannot provoke (a read-only file system, a full
 // directory) still have to arrive as their DOS codes.
 TEST(DosErrors, HostErrorsMapToDosCodes) {
-  using pc::dosname::Op;
+  using rezor::pc::dosname::Op;
   const ErrnoCase cases[] = {
       {ENOENT, Op::Name, 2},  {ENOTDIR, Op::Name, 3}, {EMFILE, Op::Name, 4},
       {ENFILE, Op::Name, 4},  {EACCES, Op::Name, 5},  {EPERM, Op::Name, 5},
@@ -185,7 +185,7 @@ TEST(DosErrors, HostErrorsMapToDosCodes) {
       {EIO, Op::Read, 30},    {EIO, Op::Write, 29},   {EIO, Op::Name, 31},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::dosname::DosErrorOf(c.err, c.op), c.dos) << "errno " << c.err;
+    EXPECT_EQ(rezor::pc::dosname::DosErrorOf(c.err, c.op), c.dos) << "errno " << c.err;
   }
 }
 

@@ -22,20 +22,20 @@ TEST_F(DosDrive, RenameMovesAFileAndNeverReplaces) {
     std::uint16_t error;
   } cases[] = {
       {"a.dat", "SUB\\B.DAT", 0},                       // old name in any case, into a directory
-      {"A.DAT", "C.DAT", pc::kDosFileNotFound},         // already moved
-      {"NONE\\X.DAT", "C.DAT", pc::kDosPathNotFound},
-      {"DIR", "DIR2", pc::kDosAccessDenied},            // a directory
-      {"KEEP.DAT", "other.dat", pc::kDosAccessDenied},  // the new name exists, in any case
-      {"KEEP.DAT", "SUB", pc::kDosAccessDenied},        // ... also as a directory
-      {"KEEP.DAT", "gone.dat", pc::kDosAccessDenied},   // ... also as a link to nothing
-      {"KEEP.DAT", "NONE\\K.DAT", pc::kDosPathNotFound},
-      {"KEEP.DAT", "K<.DAT", pc::kDosPathNotFound},     // no valid DOS name
-      {"KEEP.DAT", "D:\\K.DAT", pc::kDosNotSameDevice},
-      {"D:\\KEEP.DAT", "K.DAT", pc::kDosInvalidDrive},
+      {"A.DAT", "C.DAT", rezor::pc::kDosFileNotFound},         // already moved
+      {"NONE\\X.DAT", "C.DAT", rezor::pc::kDosPathNotFound},
+      {"DIR", "DIR2", rezor::pc::kDosAccessDenied},            // a directory
+      {"KEEP.DAT", "other.dat", rezor::pc::kDosAccessDenied},  // the new name exists, in any case
+      {"KEEP.DAT", "SUB", rezor::pc::kDosAccessDenied},        // ... also as a directory
+      {"KEEP.DAT", "gone.dat", rezor::pc::kDosAccessDenied},   // ... also as a link to nothing
+      {"KEEP.DAT", "NONE\\K.DAT", rezor::pc::kDosPathNotFound},
+      {"KEEP.DAT", "K<.DAT", rezor::pc::kDosPathNotFound},     // no valid DOS name
+      {"KEEP.DAT", "D:\\K.DAT", rezor::pc::kDosNotSameDevice},
+      {"D:\\KEEP.DAT", "K.DAT", rezor::pc::kDosInvalidDrive},
       {"..\\..\\SUB\\B.DAT", "..\\MixEd.Dat", 0},       // ".." stops at the root
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pc::DosRename(c.from, c.to), c.error) << c.from << " -> " << c.to;
+    EXPECT_EQ(rezor::pc::DosRename(c.from, c.to), c.error) << c.from << " -> " << c.to;
   }
   EXPECT_FALSE(HostHas("A.DAT"));
   EXPECT_FALSE(HostHas("SUB/B.DAT"));
@@ -51,9 +51,9 @@ TEST_F(DosDrive, RenameNeverReachesOutsideTheHome) {
   std::ofstream(outer_ + "/OUT.DAT") << "outside";
   Link("L.DAT", outer_ + "/OUT.DAT");
   Put("IN.DAT", "in");
-  EXPECT_EQ(pc::DosRename("..\\OUT.DAT", "MINE.DAT"), pc::kDosFileNotFound);
-  EXPECT_EQ(pc::DosRename("L.DAT", "MINE.DAT"), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosRename("IN.DAT", "..\\IN2.DAT"), 0);  // lands in the root
+  EXPECT_EQ(rezor::pc::DosRename("..\\OUT.DAT", "MINE.DAT"), rezor::pc::kDosFileNotFound);
+  EXPECT_EQ(rezor::pc::DosRename("L.DAT", "MINE.DAT"), rezor::pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosRename("IN.DAT", "..\\IN2.DAT"), 0);  // lands in the root
   EXPECT_EQ(testing_support::ReadBytes(outer_ + "/OUT.DAT"), "outside");
   EXPECT_FALSE(fs::exists(outer_ + "/IN2.DAT"));
   EXPECT_EQ(Get("IN2.DAT"), "in");

@@ -121,16 +121,16 @@ TEST_F(DosNames, OpenResolvesEachComponentIgnoringCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Printable(c.name));
-    pc::DosHandle h = 0;
-    const std::uint16_t rc = pc::DosOpen(c.name, pc::kOpenRead, h);
+    rezor::pc::DosHandle h = 0;
+    const std::uint16_t rc = rezor::pc::DosOpen(c.name, rezor::pc::kOpenRead, h);
     EXPECT_EQ(rc, c.error);
     if (rc == 0) {
       if (c.content) {
         EXPECT_EQ(ReadAll(h), c.content);
       }
-      EXPECT_EQ(pc::DosClose(h), 0);
+      EXPECT_EQ(rezor::pc::DosClose(h), 0);
     }
-    EXPECT_EQ(pc::DosOpenHandles(), 0);
+    EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
   }
 }
 
@@ -142,10 +142,10 @@ TEST_F(DosNames, WithoutAnExactSpellingTheSmallestHostNameWins) {
   Put("tWo.txt", "second");
   for (const char* name : {"TWO.TXT", "two.txt", "tWO.txT"}) {
     SCOPED_TRACE(name);
-    pc::DosHandle h = 0;
-    ASSERT_EQ(pc::DosOpen(name, pc::kOpenRead, h), 0);
+    rezor::pc::DosHandle h = 0;
+    ASSERT_EQ(rezor::pc::DosOpen(name, rezor::pc::kOpenRead, h), 0);
     EXPECT_EQ(ReadAll(h), "first");
-    EXPECT_EQ(pc::DosClose(h), 0);
+    EXPECT_EQ(rezor::pc::DosClose(h), 0);
   }
 }
 
@@ -179,14 +179,14 @@ TEST_F(DosNames, CreateUsesTheLastComponentAsPassed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Printable(c.name));
-    pc::DosHandle h = 0;
-    const std::uint16_t rc = pc::DosCreate(c.name, 0, h);
+    rezor::pc::DosHandle h = 0;
+    const std::uint16_t rc = rezor::pc::DosCreate(c.name, 0, h);
     ASSERT_EQ(rc, c.error);
     if (rc != 0) continue;
     std::uint16_t done = 0;
-    ASSERT_EQ(pc::DosWrite(h, "new", 3, done), 0);
+    ASSERT_EQ(rezor::pc::DosWrite(h, "new", 3, done), 0);
     EXPECT_EQ(done, 3);
-    ASSERT_EQ(pc::DosClose(h), 0);
+    ASSERT_EQ(rezor::pc::DosClose(h), 0);
     EXPECT_EQ(Get(c.host), "new");
   }
   // Nothing reached the neighbours, and no second spelling of a file appeared.
@@ -219,7 +219,7 @@ TEST_F(DosNames, MakeDirCreatesExactlyOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(pc::DosMakeDir(c.name), c.error);
+    EXPECT_EQ(rezor::pc::DosMakeDir(c.name), c.error);
     if (c.host) {
       EXPECT_TRUE(fs::is_directory(fs::symlink_status(Host(c.host))));
     }
@@ -239,13 +239,13 @@ TEST_F(DosNames, AttributesComeFromTheHostEntry) {
   ::chmod(Host("RO.TXT").c_str(), 0444);
   Put(".hidden", "h");
   ASSERT_EQ(::mkfifo(Host("PIPE").c_str(), 0600), 0);
-  const std::uint16_t kA = pc::kAttrArchive, kD = pc::kAttrDirectory;
+  const std::uint16_t kA = rezor::pc::kAttrArchive, kD = rezor::pc::kAttrDirectory;
   const AttrCase cases[] = {
       {"FILE.TXT", 0, kA},
       {"file.txt", 0, kA},
-      {"RO.TXT", 0, kA | pc::kAttrReadOnly},  // by mode, even for root
-      {".HIDDEN", 0, kA | pc::kAttrHidden},
-      {"PIPE", 0, pc::kAttrSystem},
+      {"RO.TXT", 0, kA | rezor::pc::kAttrReadOnly},  // by mode, even for root
+      {".HIDDEN", 0, kA | rezor::pc::kAttrHidden},
+      {"PIPE", 0, rezor::pc::kAttrSystem},
       {"SUB", 0, kD},
       {"SUB\\", 0, kD},
       {"sub.", 0, kD},
@@ -263,7 +263,7 @@ TEST_F(DosNames, AttributesComeFromTheHostEntry) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::uint16_t attributes = 0xFFFF;
-    EXPECT_EQ(pc::DosGetAttributes(c.name, attributes), c.error);
+    EXPECT_EQ(rezor::pc::DosGetAttributes(c.name, attributes), c.error);
     if (c.error == 0) {
       EXPECT_EQ(attributes, c.attributes);
     }
@@ -272,17 +272,17 @@ TEST_F(DosNames, AttributesComeFromTheHostEntry) {
 
 TEST_F(DosDrive, OpeningAPipeNeitherBlocksNorSucceeds) {
   ASSERT_EQ(::mkfifo(Host("PIPE").c_str(), 0600), 0);
-  pc::DosHandle h = 0;
-  EXPECT_EQ(pc::DosOpen("PIPE", pc::kOpenRead, h), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosCreate("PIPE", 0, h), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  rezor::pc::DosHandle h = 0;
+  EXPECT_EQ(rezor::pc::DosOpen("PIPE", rezor::pc::kOpenRead, h), rezor::pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosCreate("PIPE", 0, h), rezor::pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 TEST_F(DosDrive, AMissingRootFindsNothing) {
-  pc::DosSetRoot(outer_ + "/gone");
-  pc::DosHandle h = 0;
-  EXPECT_EQ(pc::DosOpen("A.TXT", pc::kOpenRead, h), pc::kDosPathNotFound);
-  EXPECT_EQ(pc::DosCreate("A.TXT", 0, h), pc::kDosPathNotFound);
+  rezor::pc::DosSetRoot(outer_ + "/gone");
+  rezor::pc::DosHandle h = 0;
+  EXPECT_EQ(rezor::pc::DosOpen("A.TXT", rezor::pc::kOpenRead, h), rezor::pc::kDosPathNotFound);
+  EXPECT_EQ(rezor::pc::DosCreate("A.TXT", 0, h), rezor::pc::kDosPathNotFound);
   EXPECT_FALSE(fs::exists(outer_ + "/gone"));
 }
 
@@ -300,26 +300,26 @@ TEST_F(DosDrive, TheRootStaysTheDirectoryWhateverBecomesOfItsPath) {
     const int cwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(cwd, 0);
     if (by_path) {
-      pc::DosSetRoot(start);
+      rezor::pc::DosSetRoot(start);
     } else {
       ASSERT_EQ(::chdir(start.c_str()), 0);
-      pc::DosSetRoot("");
+      rezor::pc::DosSetRoot("");
     }
     fs::rename(start, moved);
     fs::create_directory_symlink(other, start);
-    pc::DosHandle h = 0;
-    EXPECT_EQ(pc::DosCreate("NEW.DBF", 0, h), 0);
-    EXPECT_EQ(pc::DosClose(h), 0);
-    EXPECT_EQ(pc::DosOpen("OLD.DBF", pc::kOpenRead, h), 0);
+    rezor::pc::DosHandle h = 0;
+    EXPECT_EQ(rezor::pc::DosCreate("NEW.DBF", 0, h), 0);
+    EXPECT_EQ(rezor::pc::DosClose(h), 0);
+    EXPECT_EQ(rezor::pc::DosOpen("OLD.DBF", rezor::pc::kOpenRead, h), 0);
     EXPECT_EQ(ReadAll(h), "old");
-    EXPECT_EQ(pc::DosClose(h), 0);
-    EXPECT_EQ(pc::DosMakeDir("CTL"), 0);
+    EXPECT_EQ(rezor::pc::DosClose(h), 0);
+    EXPECT_EQ(rezor::pc::DosMakeDir("CTL"), 0);
     ASSERT_EQ(::fchdir(cwd), 0);
     ::close(cwd);
     EXPECT_TRUE(fs::exists(moved + "/NEW.DBF"));
     EXPECT_TRUE(fs::is_directory(moved + "/CTL"));
     EXPECT_TRUE(fs::is_empty(other)) << "a file went where the link points";
-    pc::DosSetRoot(root_);
+    rezor::pc::DosSetRoot(root_);
     fs::remove(start);
     fs::remove_all(moved);
     fs::remove_all(other);
@@ -329,71 +329,71 @@ TEST_F(DosDrive, TheRootStaysTheDirectoryWhateverBecomesOfItsPath) {
 // --- handles ---
 
 TEST_F(DosDrive, ReadWriteSeekOnOneHandle) {
-  pc::DosHandle h = 0;
-  ASSERT_EQ(pc::DosCreate("T.DAT", 0, h), 0);
+  rezor::pc::DosHandle h = 0;
+  ASSERT_EQ(rezor::pc::DosCreate("T.DAT", 0, h), 0);
   EXPECT_GE(h, 5);  // 0-4 are the standard devices
   std::uint16_t done = 0;
-  ASSERT_EQ(pc::DosWrite(h, "hello world", 11, done), 0);
+  ASSERT_EQ(rezor::pc::DosWrite(h, "hello world", 11, done), 0);
   EXPECT_EQ(done, 11);
 
   std::uint32_t pos = 99;
-  ASSERT_EQ(pc::DosSeek(h, 0, pc::kSeekSet, pos), 0);
+  ASSERT_EQ(rezor::pc::DosSeek(h, 0, rezor::pc::kSeekSet, pos), 0);
   EXPECT_EQ(pos, 0u);
   char buf[100] = {};
-  ASSERT_EQ(pc::DosRead(h, buf, 5, done), 0);
+  ASSERT_EQ(rezor::pc::DosRead(h, buf, 5, done), 0);
   EXPECT_EQ(std::string(buf, done), "hello");
-  ASSERT_EQ(pc::DosSeek(h, 1, pc::kSeekCur, pos), 0);
+  ASSERT_EQ(rezor::pc::DosSeek(h, 1, rezor::pc::kSeekCur, pos), 0);
   EXPECT_EQ(pos, 6u);
-  ASSERT_EQ(pc::DosRead(h, buf, sizeof buf, done), 0);  // more than is left
+  ASSERT_EQ(rezor::pc::DosRead(h, buf, sizeof buf, done), 0);  // more than is left
   EXPECT_EQ(std::string(buf, done), "world");
-  ASSERT_EQ(pc::DosRead(h, buf, sizeof buf, done), 0);  // at the end: 0 bytes, no error
+  ASSERT_EQ(rezor::pc::DosRead(h, buf, sizeof buf, done), 0);  // at the end: 0 bytes, no error
   EXPECT_EQ(done, 0);
-  ASSERT_EQ(pc::DosSeek(h, -5, pc::kSeekEnd, pos), 0);
+  ASSERT_EQ(rezor::pc::DosSeek(h, -5, rezor::pc::kSeekEnd, pos), 0);
   EXPECT_EQ(pos, 6u);
 
   // Before the start: refused, and the position stays.
-  EXPECT_EQ(pc::DosSeek(h, -7, pc::kSeekCur, pos), pc::kDosSeekError);
-  EXPECT_EQ(pc::DosSeek(h, -12, pc::kSeekEnd, pos), pc::kDosSeekError);
-  ASSERT_EQ(pc::DosSeek(h, 0, pc::kSeekCur, pos), 0);
+  EXPECT_EQ(rezor::pc::DosSeek(h, -7, rezor::pc::kSeekCur, pos), rezor::pc::kDosSeekError);
+  EXPECT_EQ(rezor::pc::DosSeek(h, -12, rezor::pc::kSeekEnd, pos), rezor::pc::kDosSeekError);
+  ASSERT_EQ(rezor::pc::DosSeek(h, 0, rezor::pc::kSeekCur, pos), 0);
   EXPECT_EQ(pos, 6u);
-  EXPECT_EQ(pc::DosSeek(h, 0, 3, pos), pc::kDosInvalidFunction);
+  EXPECT_EQ(rezor::pc::DosSeek(h, 0, 3, pos), rezor::pc::kDosInvalidFunction);
 
   // Past the end, then a write: the gap reads as zeros.
-  ASSERT_EQ(pc::DosSeek(h, 13, pc::kSeekSet, pos), 0);
-  ASSERT_EQ(pc::DosWrite(h, "!", 1, done), 0);
-  ASSERT_EQ(pc::DosCommit(h), 0);
+  ASSERT_EQ(rezor::pc::DosSeek(h, 13, rezor::pc::kSeekSet, pos), 0);
+  ASSERT_EQ(rezor::pc::DosWrite(h, "!", 1, done), 0);
+  ASSERT_EQ(rezor::pc::DosCommit(h), 0);
   EXPECT_EQ(Get("T.DAT"), std::string("hello world\0\0!", 14));
 
   // A write of no bytes sets the end of the file at the position.
-  ASSERT_EQ(pc::DosSeek(h, 5, pc::kSeekSet, pos), 0);
-  ASSERT_EQ(pc::DosWrite(h, "", 0, done), 0);
+  ASSERT_EQ(rezor::pc::DosSeek(h, 5, rezor::pc::kSeekSet, pos), 0);
+  ASSERT_EQ(rezor::pc::DosWrite(h, "", 0, done), 0);
   EXPECT_EQ(done, 0);
   EXPECT_EQ(Get("T.DAT"), "hello");
-  EXPECT_EQ(pc::DosClose(h), 0);
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosClose(h), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 TEST_F(DosDrive, CreateTruncatesAndCanMakeReadOnlyFiles) {
   Put("OLD.DBF", "old contents");
-  pc::DosHandle h = 0;
-  ASSERT_EQ(pc::DosCreate("OLD.DBF", 0, h), 0);
+  rezor::pc::DosHandle h = 0;
+  ASSERT_EQ(rezor::pc::DosCreate("OLD.DBF", 0, h), 0);
   EXPECT_EQ(Get("OLD.DBF"), "");
-  ASSERT_EQ(pc::DosClose(h), 0);
+  ASSERT_EQ(rezor::pc::DosClose(h), 0);
 
-  ASSERT_EQ(pc::DosCreate("RO.DBF", pc::kAttrReadOnly, h), 0);
+  ASSERT_EQ(rezor::pc::DosCreate("RO.DBF", rezor::pc::kAttrReadOnly, h), 0);
   std::uint16_t done = 0;
-  EXPECT_EQ(pc::DosWrite(h, "x", 1, done), 0);  // the new handle still writes
+  EXPECT_EQ(rezor::pc::DosWrite(h, "x", 1, done), 0);  // the new handle still writes
   EXPECT_EQ(done, 1);
-  ASSERT_EQ(pc::DosClose(h), 0);
+  ASSERT_EQ(rezor::pc::DosClose(h), 0);
   struct stat st {};
   ASSERT_EQ(::stat(Host("RO.DBF").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0u);
   std::uint16_t attributes = 0;
-  ASSERT_EQ(pc::DosGetAttributes("RO.DBF", attributes), 0);
-  EXPECT_TRUE(attributes & pc::kAttrReadOnly);
+  ASSERT_EQ(rezor::pc::DosGetAttributes("RO.DBF", attributes), 0);
+  EXPECT_TRUE(attributes & rezor::pc::kAttrReadOnly);
 
-  EXPECT_EQ(pc::DosCreate("VOL", pc::kAttrVolume, h), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosCreate("DIR", pc::kAttrDirectory, h), pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosCreate("VOL", rezor::pc::kAttrVolume, h), rezor::pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosCreate("DIR", rezor::pc::kAttrDirectory, h), rezor::pc::kDosAccessDenied);
   EXPECT_FALSE(HostHas("VOL"));
   EXPECT_FALSE(HostHas("DIR"));
 }
@@ -402,99 +402,99 @@ TEST_F(DosDrive, CreateTruncatesAndCanMakeReadOnlyFiles) {
 TEST_F(DosDrive, AReadOnlyFileIsNotWrittenByAnyone) {
   Put("RO.DBF", "keep");
   ASSERT_EQ(::chmod(Host("RO.DBF").c_str(), 0444), 0);
-  pc::DosHandle h = 0;
-  EXPECT_EQ(pc::DosOpen("RO.DBF", pc::kOpenWrite, h), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosOpen("ro.dbf", pc::kOpenReadWrite, h), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosCreate("RO.DBF", 0, h), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  rezor::pc::DosHandle h = 0;
+  EXPECT_EQ(rezor::pc::DosOpen("RO.DBF", rezor::pc::kOpenWrite, h), rezor::pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosOpen("ro.dbf", rezor::pc::kOpenReadWrite, h), rezor::pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosCreate("RO.DBF", 0, h), rezor::pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
   EXPECT_EQ(Get("RO.DBF"), "keep");
-  ASSERT_EQ(pc::DosOpen("RO.DBF", pc::kOpenRead, h), 0);
+  ASSERT_EQ(rezor::pc::DosOpen("RO.DBF", rezor::pc::kOpenRead, h), 0);
   EXPECT_EQ(ReadAll(h), "keep");
 }
 
 TEST_F(DosDrive, AccessModesAreEnforced) {
   Put("F.DAT", "data");
-  pc::DosHandle r = 0, w = 0, rw = 0;
-  ASSERT_EQ(pc::DosOpen("F.DAT", pc::kOpenRead, r), 0);
-  ASSERT_EQ(pc::DosOpen("F.DAT", pc::kOpenWrite, w), 0);
-  ASSERT_EQ(pc::DosOpen("F.DAT", pc::kOpenReadWrite | 0x40, rw), 0);  // sharing bits ignored
+  rezor::pc::DosHandle r = 0, w = 0, rw = 0;
+  ASSERT_EQ(rezor::pc::DosOpen("F.DAT", rezor::pc::kOpenRead, r), 0);
+  ASSERT_EQ(rezor::pc::DosOpen("F.DAT", rezor::pc::kOpenWrite, w), 0);
+  ASSERT_EQ(rezor::pc::DosOpen("F.DAT", rezor::pc::kOpenReadWrite | 0x40, rw), 0);  // sharing bits ignored
   char buf[8];
   std::uint16_t done = 7;
-  EXPECT_EQ(pc::DosWrite(r, "x", 1, done), pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosWrite(r, "x", 1, done), rezor::pc::kDosAccessDenied);
   EXPECT_EQ(done, 0);
-  EXPECT_EQ(pc::DosRead(w, buf, sizeof buf, done), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosWrite(w, "D", 1, done), 0);
-  EXPECT_EQ(pc::DosRead(rw, buf, sizeof buf, done), 0);
+  EXPECT_EQ(rezor::pc::DosRead(w, buf, sizeof buf, done), rezor::pc::kDosAccessDenied);
+  EXPECT_EQ(rezor::pc::DosWrite(w, "D", 1, done), 0);
+  EXPECT_EQ(rezor::pc::DosRead(rw, buf, sizeof buf, done), 0);
   EXPECT_EQ(std::string(buf, done), "Data");
-  pc::DosHandle h = 0;
-  EXPECT_EQ(pc::DosOpen("F.DAT", 3, h), pc::kDosInvalidAccess);
-  EXPECT_EQ(pc::DosOpenHandles(), 3);
+  rezor::pc::DosHandle h = 0;
+  EXPECT_EQ(rezor::pc::DosOpen("F.DAT", 3, h), rezor::pc::kDosInvalidAccess);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 3);
 }
 
 TEST_F(DosDrive, DuplicateSharesThePositionAndOutlivesTheOriginal) {
   Put("F.DAT", "0123456789");
-  pc::DosHandle h = 0, d = 0;
-  ASSERT_EQ(pc::DosOpen("F.DAT", pc::kOpenReadWrite, h), 0);
-  ASSERT_EQ(pc::DosDuplicate(h, d), 0);
+  rezor::pc::DosHandle h = 0, d = 0;
+  ASSERT_EQ(rezor::pc::DosOpen("F.DAT", rezor::pc::kOpenReadWrite, h), 0);
+  ASSERT_EQ(rezor::pc::DosDuplicate(h, d), 0);
   EXPECT_NE(d, h);
-  EXPECT_EQ(pc::DosOpenHandles(), 2);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 2);
   std::uint32_t pos = 0;
-  ASSERT_EQ(pc::DosSeek(d, 4, pc::kSeekSet, pos), 0);
+  ASSERT_EQ(rezor::pc::DosSeek(d, 4, rezor::pc::kSeekSet, pos), 0);
   char buf[3];
   std::uint16_t done = 0;
-  ASSERT_EQ(pc::DosRead(h, buf, 3, done), 0);
+  ASSERT_EQ(rezor::pc::DosRead(h, buf, 3, done), 0);
   EXPECT_EQ(std::string(buf, done), "456");
-  ASSERT_EQ(pc::DosClose(h), 0);
-  EXPECT_EQ(pc::DosRead(h, buf, 3, done), pc::kDosInvalidHandle);
-  ASSERT_EQ(pc::DosRead(d, buf, 3, done), 0);
+  ASSERT_EQ(rezor::pc::DosClose(h), 0);
+  EXPECT_EQ(rezor::pc::DosRead(h, buf, 3, done), rezor::pc::kDosInvalidHandle);
+  ASSERT_EQ(rezor::pc::DosRead(d, buf, 3, done), 0);
   EXPECT_EQ(std::string(buf, done), "789");
-  EXPECT_EQ(pc::DosCommit(d), 0);
-  EXPECT_EQ(pc::DosClose(d), 0);
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosCommit(d), 0);
+  EXPECT_EQ(rezor::pc::DosClose(d), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 TEST_F(DosDrive, BadHandlesGiveError6) {
   Put("F.DAT", "x");
-  pc::DosHandle closed = 0;
-  ASSERT_EQ(pc::DosOpen("F.DAT", pc::kOpenRead, closed), 0);
-  ASSERT_EQ(pc::DosClose(closed), 0);
-  for (pc::DosHandle h : {pc::DosHandle{0}, pc::DosHandle{1}, pc::DosHandle{4},
-                          closed, pc::DosHandle{19}, pc::DosHandle{20}, pc::DosHandle{0xFFFF}}) {
+  rezor::pc::DosHandle closed = 0;
+  ASSERT_EQ(rezor::pc::DosOpen("F.DAT", rezor::pc::kOpenRead, closed), 0);
+  ASSERT_EQ(rezor::pc::DosClose(closed), 0);
+  for (rezor::pc::DosHandle h : {rezor::pc::DosHandle{0}, rezor::pc::DosHandle{1}, rezor::pc::DosHandle{4},
+                          closed, rezor::pc::DosHandle{19}, rezor::pc::DosHandle{20}, rezor::pc::DosHandle{0xFFFF}}) {
     SCOPED_TRACE(h);
     char buf[1];
     std::uint16_t done = 0;
     std::uint32_t pos = 0;
-    pc::DosHandle copy = 0;
-    EXPECT_EQ(pc::DosRead(h, buf, 1, done), pc::kDosInvalidHandle);
-    EXPECT_EQ(pc::DosWrite(h, buf, 1, done), pc::kDosInvalidHandle);
-    EXPECT_EQ(pc::DosSeek(h, 0, pc::kSeekSet, pos), pc::kDosInvalidHandle);
-    EXPECT_EQ(pc::DosDuplicate(h, copy), pc::kDosInvalidHandle);
-    EXPECT_EQ(pc::DosCommit(h), pc::kDosInvalidHandle);
-    EXPECT_EQ(pc::DosClose(h), pc::kDosInvalidHandle);
+    rezor::pc::DosHandle copy = 0;
+    EXPECT_EQ(rezor::pc::DosRead(h, buf, 1, done), rezor::pc::kDosInvalidHandle);
+    EXPECT_EQ(rezor::pc::DosWrite(h, buf, 1, done), rezor::pc::kDosInvalidHandle);
+    EXPECT_EQ(rezor::pc::DosSeek(h, 0, rezor::pc::kSeekSet, pos), rezor::pc::kDosInvalidHandle);
+    EXPECT_EQ(rezor::pc::DosDuplicate(h, copy), rezor::pc::kDosInvalidHandle);
+    EXPECT_EQ(rezor::pc::DosCommit(h), rezor::pc::kDosInvalidHandle);
+    EXPECT_EQ(rezor::pc::DosClose(h), rezor::pc::kDosInvalidHandle);
   }
 }
 
 TEST_F(DosDrive, TheHandleTableHoldsFifteenFiles) {
   Put("F.DAT", "x");
-  std::vector<pc::DosHandle> handles;
-  for (int i = 0; i < pc::kDosHandleTable - pc::kDosFirstFileHandle; ++i) {
-    pc::DosHandle h = 0;
-    ASSERT_EQ(pc::DosOpen("F.DAT", pc::kOpenRead, h), 0) << i;
-    EXPECT_EQ(h, pc::kDosFirstFileHandle + i);  // the lowest free handle each time
+  std::vector<rezor::pc::DosHandle> handles;
+  for (int i = 0; i < rezor::pc::kDosHandleTable - rezor::pc::kDosFirstFileHandle; ++i) {
+    rezor::pc::DosHandle h = 0;
+    ASSERT_EQ(rezor::pc::DosOpen("F.DAT", rezor::pc::kOpenRead, h), 0) << i;
+    EXPECT_EQ(h, rezor::pc::kDosFirstFileHandle + i);  // the lowest free handle each time
     handles.push_back(h);
   }
-  pc::DosHandle h = 0;
-  EXPECT_EQ(pc::DosOpen("F.DAT", pc::kOpenRead, h), pc::kDosTooManyOpenFiles);
-  EXPECT_EQ(pc::DosCreate("NEW.DAT", 0, h), pc::kDosTooManyOpenFiles);
+  rezor::pc::DosHandle h = 0;
+  EXPECT_EQ(rezor::pc::DosOpen("F.DAT", rezor::pc::kOpenRead, h), rezor::pc::kDosTooManyOpenFiles);
+  EXPECT_EQ(rezor::pc::DosCreate("NEW.DAT", 0, h), rezor::pc::kDosTooManyOpenFiles);
   EXPECT_FALSE(HostHas("NEW.DAT"));  // refused before anything was made
-  EXPECT_EQ(pc::DosDuplicate(handles[0], h), pc::kDosTooManyOpenFiles);
-  ASSERT_EQ(pc::DosClose(handles[3]), 0);
-  ASSERT_EQ(pc::DosCreate("NEW.DAT", 0, h), 0);
+  EXPECT_EQ(rezor::pc::DosDuplicate(handles[0], h), rezor::pc::kDosTooManyOpenFiles);
+  ASSERT_EQ(rezor::pc::DosClose(handles[3]), 0);
+  ASSERT_EQ(rezor::pc::DosCreate("NEW.DAT", 0, h), 0);
   EXPECT_EQ(h, handles[3]);
-  EXPECT_EQ(pc::DosOpenHandles(), 15);
-  pc::DosCloseAll();
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
-  EXPECT_EQ(pc::DosClose(handles[0]), pc::kDosInvalidHandle);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 15);
+  rezor::pc::DosCloseAll();
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosClose(handles[0]), rezor::pc::kDosInvalidHandle);
 }
 
 // Whether a file may be written is what the host says for this process, as root
@@ -514,8 +514,8 @@ TEST_F(DosDrive, RootWritesAnotherOwnersFileButNotOneNobodyMayWrite) {
       {"PRIVATE.DBF", true, 0600, 0},
       {"GROUP.DBF", true, 0464, 0},  // a write bit, if not the owner's
       {"MINE.DBF", false, 0644, 0},
-      {"RO.DBF", true, 0444, pc::kDosAccessDenied},
-      {"MYRO.DBF", false, 0444, pc::kDosAccessDenied},
+      {"RO.DBF", true, 0444, rezor::pc::kDosAccessDenied},
+      {"MYRO.DBF", false, 0444, rezor::pc::kDosAccessDenied},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -525,22 +525,22 @@ TEST_F(DosDrive, RootWritesAnotherOwnersFileButNotOneNobodyMayWrite) {
     }
     ASSERT_EQ(::chmod(Host(c.name).c_str(), c.mode), 0);
     std::uint16_t attributes = 0;
-    ASSERT_EQ(pc::DosGetAttributes(c.name, attributes), 0);
-    EXPECT_EQ((attributes & pc::kAttrReadOnly) != 0, c.open_error != 0);
-    pc::DosFindData found;
-    ASSERT_EQ(pc::DosFindFirst(c.name, pc::kAttrReadOnly, found), 0);
-    EXPECT_EQ((found.attributes & pc::kAttrReadOnly) != 0, c.open_error != 0);
-    pc::DosHandle h = 0;
-    EXPECT_EQ(pc::DosOpen(c.name, pc::kOpenReadWrite, h), c.open_error);
+    ASSERT_EQ(rezor::pc::DosGetAttributes(c.name, attributes), 0);
+    EXPECT_EQ((attributes & rezor::pc::kAttrReadOnly) != 0, c.open_error != 0);
+    rezor::pc::DosFindData found;
+    ASSERT_EQ(rezor::pc::DosFindFirst(c.name, rezor::pc::kAttrReadOnly, found), 0);
+    EXPECT_EQ((found.attributes & rezor::pc::kAttrReadOnly) != 0, c.open_error != 0);
+    rezor::pc::DosHandle h = 0;
+    EXPECT_EQ(rezor::pc::DosOpen(c.name, rezor::pc::kOpenReadWrite, h), c.open_error);
     if (c.open_error == 0) {
       std::uint16_t done = 0;
-      EXPECT_EQ(pc::DosWrite(h, "new!", 4, done), 0);
-      EXPECT_EQ(pc::DosClose(h), 0);
+      EXPECT_EQ(rezor::pc::DosWrite(h, "new!", 4, done), 0);
+      EXPECT_EQ(rezor::pc::DosClose(h), 0);
       EXPECT_EQ(Get(c.name), "new!");
     }
-    EXPECT_EQ(pc::DosCreate(c.name, 0, h), c.open_error);
+    EXPECT_EQ(rezor::pc::DosCreate(c.name, 0, h), c.open_error);
     if (c.open_error == 0) {
-      EXPECT_EQ(pc::DosClose(h), 0);
+      EXPECT_EQ(rezor::pc::DosClose(h), 0);
       EXPECT_EQ(Get(c.name), "");
     } else {
       EXPECT_EQ(Get(c.name), "keep");
@@ -553,8 +553,8 @@ TEST_F(DosDrive, RootWritesAnotherOwnersFileButNotOneNobodyMayWrite) {
 // place); a write that ends at or below it is whole.
 TEST_F(DosDrive, AWritePastTheFileSizeLimitWritesNothing) {
   Put("BIG.DAT", std::string(120, 'o'));
-  pc::DosHandle h = 0;
-  ASSERT_EQ(pc::DosOpen("BIG.DAT", pc::kOpenReadWrite, h), 0);
+  rezor::pc::DosHandle h = 0;
+  ASSERT_EQ(rezor::pc::DosOpen("BIG.DAT", rezor::pc::kOpenReadWrite, h), 0);
   rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 100) GTEST_SKIP() << "hard limit";
@@ -580,9 +580,9 @@ TEST_F(DosDrive, AWritePastTheFileSizeLimitWritesNothing) {
     std::uint32_t pos = 0;
     std::uint16_t done = 7;
     const std::string data(c.count, 'n');
-    const std::uint16_t rc = pc::DosSeek(h, c.at, pc::kSeekSet, pos) != 0
+    const std::uint16_t rc = rezor::pc::DosSeek(h, c.at, rezor::pc::kSeekSet, pos) != 0
                                  ? 99
-                                 : pc::DosWrite(h, data.data(), c.count, done);
+                                 : rezor::pc::DosWrite(h, data.data(), c.count, done);
     if (rc != 0 || done != c.done) {
       failures.push_back(std::to_string(c.at) + "+" + std::to_string(c.count) + ": rc " +
                          std::to_string(rc) + ", done " + std::to_string(done));
@@ -592,7 +592,7 @@ TEST_F(DosDrive, AWritePastTheFileSizeLimitWritesNothing) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(failures, std::vector<std::string>{});
-  ASSERT_EQ(pc::DosClose(h), 0);
+  ASSERT_EQ(rezor::pc::DosClose(h), 0);
   EXPECT_EQ(Get("BIG.DAT"), expected);
 }
 
@@ -618,10 +618,10 @@ class DosFind : public DosDrive {
     Put("_ver.dbf", "lower");
   }
   std::uint16_t Find(const std::string& pattern, std::uint16_t attributes) {
-    found_ = pc::DosFindData{};
-    return pc::DosFindFirst(pattern, attributes, found_);
+    found_ = rezor::pc::DosFindData{};
+    return rezor::pc::DosFindFirst(pattern, attributes, found_);
   }
-  pc::DosFindData found_;
+  rezor::pc::DosFindData found_;
 };
 
 struct FindCase {
@@ -633,26 +633,26 @@ struct FindCase {
 };
 
 TEST_F(DosFind, NormalFilesAlwaysMatchOthersOnlyWhenAsked) {
-  constexpr std::uint16_t kRHSA = pc::kAttrReadOnly | pc::kAttrHidden | pc::kAttrSystem |
-                                  pc::kAttrArchive;  // what a file-exists check asks for
-  const std::uint8_t kA = pc::kAttrArchive, kD = pc::kAttrDirectory;
+  constexpr std::uint16_t kRHSA = rezor::pc::kAttrReadOnly | rezor::pc::kAttrHidden | rezor::pc::kAttrSystem |
+                                  rezor::pc::kAttrArchive;  // what a file-exists check asks for
+  const std::uint8_t kA = rezor::pc::kAttrArchive, kD = rezor::pc::kAttrDirectory;
   const FindCase cases[] = {
       {"ALPHA.TXT", 0, 0, "ALPHA.TXT", kA},
       {"alpha.txt", kRHSA, 0, "ALPHA.TXT", kA},
-      {"RO.TXT", 0, 0, "RO.TXT", kA | pc::kAttrReadOnly},
+      {"RO.TXT", 0, 0, "RO.TXT", kA | rezor::pc::kAttrReadOnly},
       {".HID.TXT", 0, 18, nullptr, 0},
-      {".HID.TXT", pc::kAttrHidden, 0, ".HID.TXT", kA | pc::kAttrHidden},
+      {".HID.TXT", rezor::pc::kAttrHidden, 0, ".HID.TXT", kA | rezor::pc::kAttrHidden},
       {"DIR.TXT", kRHSA, 18, nullptr, 0},  // directories are no files
       {"DIR.TXT", kD, 0, "DIR.TXT", kD},
       {"PIPE.TXT", 0, 18, nullptr, 0},
-      {"PIPE.TXT", pc::kAttrSystem, 0, "PIPE.TXT", pc::kAttrSystem},
+      {"PIPE.TXT", rezor::pc::kAttrSystem, 0, "PIPE.TXT", rezor::pc::kAttrSystem},
       // Wildcards; the first match in byte order among those allowed.
       {"*.TXT", 0, 0, "ALPHA.TXT", kA},
       {"*.*", 0, 0, "ALPHA.TXT", kA},
-      {"*.*", pc::kAttrHidden, 0, ".HID.TXT", kA | pc::kAttrHidden},
+      {"*.*", rezor::pc::kAttrHidden, 0, ".HID.TXT", kA | rezor::pc::kAttrHidden},
       {"*.*", kD, 0, "ALPHA.TXT", kA},
       {"D*.*", kD, 0, "DIR.TXT", kD},
-      {"R?.TXT", 0, 0, "RO.TXT", kA | pc::kAttrReadOnly},
+      {"R?.TXT", 0, 0, "RO.TXT", kA | rezor::pc::kAttrReadOnly},
       {"A*Z.TXT", 0, 0, "ALPHA.TXT", kA},
       {"*", 0, 0, "NOEXT", kA},
       {"NOSUCH.*", kRHSA, 18, nullptr, 0},
@@ -674,7 +674,7 @@ TEST_F(DosFind, NormalFilesAlwaysMatchOthersOnlyWhenAsked) {
       {"INLINK.DBF", kRHSA, 0, "INLINK.DBF", kA},
       {"LEAK.TXT", kRHSA, 18, nullptr, 0},
       // Only the volume label, and there is none.
-      {"*.*", pc::kAttrVolume, 18, nullptr, 0},
+      {"*.*", rezor::pc::kAttrVolume, 18, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " attributes " + std::to_string(c.attributes));
@@ -770,14 +770,14 @@ TEST_F(DosDrive, WithoutRightsAccessIsDenied) {
                     std::to_string(want) + "; ";
       }
     };
-    pc::DosHandle h = 0;
-    expect("open read-only file for writing", pc::DosOpen("RO.DBF", pc::kOpenWrite, h), 5);
-    expect("open read-only file read/write", pc::DosOpen("RO.DBF", pc::kOpenReadWrite, h), 5);
-    expect("create over read-only file", pc::DosCreate("RO.DBF", 0, h), 5);
-    expect("create in read-only directory", pc::DosCreate("LOCKED\\NEW.DBF", 0, h), 5);
-    expect("make dir in read-only directory", pc::DosMakeDir("LOCKED\\SUB"), 5);
-    expect("open in unsearchable directory", pc::DosOpen("SHUT\\A.TXT", pc::kOpenRead, h), 5);
-    expect("open read-only file for reading", pc::DosOpen("RO.DBF", pc::kOpenRead, h), 0);
+    rezor::pc::DosHandle h = 0;
+    expect("open read-only file for writing", rezor::pc::DosOpen("RO.DBF", rezor::pc::kOpenWrite, h), 5);
+    expect("open read-only file read/write", rezor::pc::DosOpen("RO.DBF", rezor::pc::kOpenReadWrite, h), 5);
+    expect("create over read-only file", rezor::pc::DosCreate("RO.DBF", 0, h), 5);
+    expect("create in read-only directory", rezor::pc::DosCreate("LOCKED\\NEW.DBF", 0, h), 5);
+    expect("make dir in read-only directory", rezor::pc::DosMakeDir("LOCKED\\SUB"), 5);
+    expect("open in unsearchable directory", rezor::pc::DosOpen("SHUT\\A.TXT", rezor::pc::kOpenRead, h), 5);
+    expect("open read-only file for reading", rezor::pc::DosOpen("RO.DBF", rezor::pc::kOpenRead, h), 0);
     if (Get("RO.DBF") != "keep") failures += "read-only file changed; ";
     if (HostHas("LOCKED/NEW.DBF")) failures += "file made in read-only directory; ";
     return failures;
@@ -808,16 +808,16 @@ TEST_F(DosDrive, FindFirstInADirectoryThatCannotBeListed) {
                       std::to_string(want) + "; ";
         }
       };
-      pc::DosFindData found;
-      constexpr std::uint16_t kFiles = pc::kAttrReadOnly | pc::kAttrHidden | pc::kAttrSystem |
-                                       pc::kAttrArchive;
-      expect("exact name", pc::DosFindFirst("CTL\\_VER.DBF", kFiles, found), 0);
+      rezor::pc::DosFindData found;
+      constexpr std::uint16_t kFiles = rezor::pc::kAttrReadOnly | rezor::pc::kAttrHidden | rezor::pc::kAttrSystem |
+                                       rezor::pc::kAttrArchive;
+      expect("exact name", rezor::pc::DosFindFirst("CTL\\_VER.DBF", kFiles, found), 0);
       if (found.name != "_VER.DBF" || found.size != 7) failures += "wrong entry " + found.name + "; ";
-      expect("missing name", pc::DosFindFirst("CTL\\_GSET.DBF", kFiles, found), 18);
-      expect("pattern", pc::DosFindFirst("CTL\\*.DBF", kFiles, found), 5);
-      pc::DosHandle h = 0;
-      expect("open", pc::DosOpen("CTL\\_VER.DBF", pc::kOpenRead, h), 0);
-      pc::DosClose(h);
+      expect("missing name", rezor::pc::DosFindFirst("CTL\\_GSET.DBF", kFiles, found), 18);
+      expect("pattern", rezor::pc::DosFindFirst("CTL\\*.DBF", kFiles, found), 5);
+      rezor::pc::DosHandle h = 0;
+      expect("open", rezor::pc::DosOpen("CTL\\_VER.DBF", rezor::pc::kOpenRead, h), 0);
+      rezor::pc::DosClose(h);
       ::chmod(Host("CTL").c_str(), 0755);
       return failures;
     });
@@ -827,8 +827,8 @@ TEST_F(DosDrive, FindFirstInADirectoryThatCannotBeListed) {
   // Without the right to search it, the directory's entries cannot be looked at.
   const std::string result = AsUserWithoutRights(root_, [this]() {
     ::chmod(Host("CTL").c_str(), 0666);
-    pc::DosFindData found;
-    const std::uint16_t e = pc::DosFindFirst("CTL\\_VER.DBF", 0, found);
+    rezor::pc::DosFindData found;
+    const std::uint16_t e = rezor::pc::DosFindFirst("CTL\\_VER.DBF", 0, found);
     ::chmod(Host("CTL").c_str(), 0755);
     return e == 5 ? std::string() : "unsearchable: " + std::to_string(e);
   });

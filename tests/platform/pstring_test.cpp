@@ -1,6 +1,6 @@
 // The bounded string's reads stay inside its N characters whatever its length
 // byte says: a record buffer or a variable's bytes may hold any length.
-#include "platform/pstring.h"
+#include "rezor/platform/pc/pstring.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(PString, ReadsStayInsideTheCapacityWhateverTheLengthByte) {
   // A PString<5> followed in the same struct by bytes that must never be read
   // as its text.
   struct Record {
-    pc::PString<5> name;
+    rezor::pc::PString<5> name;
     char after[8];
   };
   const Case cases[] = {

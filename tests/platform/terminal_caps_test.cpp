@@ -1,7 +1,7 @@
 // The terminal profile's decisions, entry by entry, read from the terminfo
 // database that the test set-up installs (Debian's ncurses-base and ncurses-term),
 // and for entries written out here where a rule needs one the database lacks.
-#include "platform/terminal_caps.h"
+#include "rezor/platform/hosts/terminal_caps.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +42,10 @@ TEST(TerminalCaps, DecisionsByEntry) {
   };
   for (const Decisions& d : table) {
     SCOPED_TRACE(d.term);
-    pc::TerminfoEntry entry;
-    ASSERT_TRUE(pc::ReadTerminfo(d.term, entry)) << "install ncurses-base and ncurses-term";
-    const pc::TerminalCaps c = pc::CapsFromEntry(d.term, &entry, "truecolor");
-    const std::string described = pc::DescribeCaps(c);
+    rezor::pc::TerminfoEntry entry;
+    ASSERT_TRUE(rezor::pc::ReadTerminfo(d.term, entry)) << "install ncurses-base and ncurses-term";
+    const rezor::pc::TerminalCaps c = rezor::pc::CapsFromEntry(d.term, &entry, "truecolor");
+    const std::string described = rezor::pc::DescribeCaps(c);
     SCOPED_TRACE(described);
     EXPECT_TRUE(c.from_terminfo);
     EXPECT_EQ(c.colors, d.colors);
@@ -75,10 +75,10 @@ TEST(TerminalCaps, DecisionsByEntry) {
 // Padding is for serial lines: vt100's strings carry $<2>, which must never be
 // written out.
 TEST(TerminalCaps, PaddingIsDropped) {
-  pc::TerminfoEntry entry;
-  ASSERT_TRUE(pc::ReadTerminfo("vt100", entry));
+  rezor::pc::TerminfoEntry entry;
+  ASSERT_TRUE(rezor::pc::ReadTerminfo("vt100", entry));
   for (const auto& [name, value] : entry.strings) EXPECT_EQ(value.find("$<"), std::string::npos) << name;
-  const pc::TerminalCaps c = pc::CapsFromEntry("vt100", &entry, nullptr);
+  const rezor::pc::TerminalCaps c = rezor::pc::CapsFromEntry("vt100", &entry, nullptr);
   EXPECT_EQ(c.bold, "1");
   EXPECT_EQ(c.clear, "\x1b[H\x1b[J");
 }
@@ -86,9 +86,9 @@ TEST(TerminalCaps, PaddingIsDropped) {
 // Without an entry (or without a database) the profile is the xterm the host
 // always assumed, COLORTERM trusted as before and the mouse judged by the name.
 TEST(TerminalCaps, NoEntryIsTheBuiltInXterm) {
-  pc::TerminfoEntry entry;
-  EXPECT_FALSE(pc::ReadTerminfo("no-such-terminal-h20", entry));
-  EXPECT_FALSE(pc::ReadTerminfo("", entry));
+  rezor::pc::TerminfoEntry entry;
+  EXPECT_FALSE(rezor::pc::ReadTerminfo("no-such-terminal-h20", entry));
+  EXPECT_FALSE(rezor::pc::ReadTerminfo("", entry));
   struct Case {
     const char* term;
     const char* colorterm;
@@ -104,7 +104,7 @@ TEST(TerminalCaps, NoEntryIsTheBuiltInXterm) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.term) + " " + (k.colorterm ? k.colorterm : "-"));
-    const pc::TerminalCaps c = pc::CapsFromEntry(k.term, nullptr, k.colorterm);
+    const rezor::pc::TerminalCaps c = rezor::pc::CapsFromEntry(k.term, nullptr, k.colorterm);
     EXPECT_FALSE(c.from_terminfo);
     EXPECT_EQ(c.truecolor, k.truecolor);
     EXPECT_EQ(c.mouse, k.mouse);
@@ -120,7 +120,7 @@ TEST(TerminalCaps, NoEntryIsTheBuiltInXterm) {
 // Rules no installed entry shows on its own.
 TEST(TerminalCaps, EntriesWrittenOut) {
   auto plain8 = [] {
-    pc::TerminfoEntry e;
+    rezor::pc::TerminfoEntry e;
     e.numbers["colors"] = 8;
     for (int i = 0; i < 16; ++i) e.strings["setaf(" + std::to_string(i) + ")"] = "\x1b[3" + std::to_string(i) + "m";
     for (int i = 0; i < 8; ++i) e.strings["setab(" + std::to_string(i) + ")"] = "\x1b[4" + std::to_string(i) + "m";
@@ -130,55 +130,55 @@ TEST(TerminalCaps, EntriesWrittenOut) {
   };
   {
     SCOPED_TRACE("TERM=xterm with 8 colours: every xterm has the bright 16");
-    const pc::TerminfoEntry e = plain8();
-    const pc::TerminalCaps c = pc::CapsFromEntry("xterm", &e, nullptr);
+    const rezor::pc::TerminfoEntry e = plain8();
+    const rezor::pc::TerminalCaps c = rezor::pc::CapsFromEntry("xterm", &e, nullptr);
     EXPECT_EQ(c.colors, 16);
     EXPECT_EQ(c.fg[9], "91");
   }
   {
     SCOPED_TRACE("colours that are not plain SGR: taken as none");
-    pc::TerminfoEntry e = plain8();
+    rezor::pc::TerminfoEntry e = plain8();
     e.strings["setaf(3)"] = "\x1b[3%dm";
-    EXPECT_TRUE(pc::CapsFromEntry("odd", &e, nullptr).monochrome());
+    EXPECT_TRUE(rezor::pc::CapsFromEntry("odd", &e, nullptr).monochrome());
   }
   {
     SCOPED_TRACE("the RGB flag gives true colour without COLORTERM");
-    pc::TerminfoEntry e = plain8();
+    rezor::pc::TerminfoEntry e = plain8();
     e.flags.insert("RGB");
-    EXPECT_TRUE(pc::CapsFromEntry("somedirect", &e, nullptr).truecolor);
-    EXPECT_TRUE(pc::CapsFromEntry("screen.somedirect", &e, nullptr).truecolor);
+    EXPECT_TRUE(rezor::pc::CapsFromEntry("somedirect", &e, nullptr).truecolor);
+    EXPECT_TRUE(rezor::pc::CapsFromEntry("screen.somedirect", &e, nullptr).truecolor);
   }
   {
     SCOPED_TRACE("rep and bce on a screen* or tmux* entry are not used");
-    pc::TerminfoEntry e = plain8();
+    rezor::pc::TerminfoEntry e = plain8();
     e.flags.insert("bce");
     e.strings["rep(x,5)"] = "x\x1b[4b";
     for (const char* term : {"screen.xterm-new", "tmux-direct", "xterm-kitty"}) {
       SCOPED_TRACE(term);
-      const pc::TerminalCaps c = pc::CapsFromEntry(term, &e, nullptr);
+      const rezor::pc::TerminalCaps c = rezor::pc::CapsFromEntry(term, &e, nullptr);
       EXPECT_FALSE(c.bce);
       EXPECT_EQ(c.rep, std::string(term) == "xterm-kitty");
     }
-    EXPECT_TRUE(pc::CapsFromEntry("xterm-new", &e, nullptr).rep);
+    EXPECT_TRUE(rezor::pc::CapsFromEntry("xterm-new", &e, nullptr).rep);
   }
   {
     SCOPED_TRACE("a rep of another form is not used");
-    pc::TerminfoEntry e = plain8();
+    rezor::pc::TerminfoEntry e = plain8();
     e.strings["rep(x,5)"] = "xxxxx";
-    EXPECT_FALSE(pc::CapsFromEntry("xterm-new", &e, nullptr).rep);
+    EXPECT_FALSE(rezor::pc::CapsFromEntry("xterm-new", &e, nullptr).rep);
   }
   {
     SCOPED_TRACE("line drawing without acsc: ASCII frames");
-    pc::TerminfoEntry e = plain8();
+    rezor::pc::TerminfoEntry e = plain8();
     e.strings["smacs"] = "\x0e";
     e.strings["rmacs"] = "\x0f";
-    EXPECT_EQ(pc::CapsFromEntry("noacsc", &e, nullptr).enter_acs, "");
+    EXPECT_EQ(rezor::pc::CapsFromEntry("noacsc", &e, nullptr).enter_acs, "");
   }
   {
     SCOPED_TRACE("no cup: no full screen");
-    pc::TerminfoEntry e = plain8();
+    rezor::pc::TerminfoEntry e = plain8();
     e.strings.erase("cup");
-    EXPECT_FALSE(pc::CapsFromEntry("glass", &e, nullptr).addressable);
+    EXPECT_FALSE(rezor::pc::CapsFromEntry("glass", &e, nullptr).addressable);
   }
 }
 

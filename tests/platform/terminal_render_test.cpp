@@ -1,6 +1,6 @@
 // The renderer: attributes to SGR, cursor shapes, and the differ, checked through a
 // model terminal that also catches any byte that should not have been sent.
-#include "platform/terminal_render.h"
+#include "rezor/platform/hosts/terminal_render.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "rezor/platform/pc/cp437.h"
 #include "tests/platform/terminal_model.h"
 
 namespace {
@@ -19,9 +19,9 @@ using testing_support::ModelPen;
 using testing_support::ModelUtf8;
 using testing_support::TerminalModel;
 
-std::string Change(std::uint8_t attr, bool mono, pc::ColorDepth depth = pc::ColorDepth::Ansi16) {
+std::string Change(std::uint8_t attr, bool mono, rezor::pc::ColorDepth depth = rezor::pc::ColorDepth::Ansi16) {
   std::string s;
-  pc::AppendPenChange(s, pc::Pen{}, false, pc::PenFor(attr, mono), depth);
+  rezor::pc::AppendPenChange(s, rezor::pc::Pen{}, false, rezor::pc::PenFor(attr, mono), depth);
   return s;
 }
 
@@ -29,7 +29,7 @@ TEST(TerminalRender, ColourOrderPcToAnsi) {
   // PC: 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey.
   // ANSI: 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
   const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  for (int c = 0; c < 8; ++c) EXPECT_EQ(pc::AnsiColor(c), ansi[c]) << c;
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(rezor::pc::AnsiColor(c), ansi[c]) << c;
 }
 
 TEST(TerminalRender, ColourAttributesToSgr) {
@@ -47,13 +47,13 @@ TEST(TerminalRender, ColourAttributesToSgr) {
 }
 
 TEST(TerminalRender, TrueColourUsesTheVgaPalette) {
-  EXPECT_EQ(Change(0x06, false, pc::ColorDepth::TrueColor),
+  EXPECT_EQ(Change(0x06, false, rezor::pc::ColorDepth::TrueColor),
             "\x1b[0;38;2;170;85;0;48;2;0;0;0m");  // brown is AA5500, not dark yellow
-  EXPECT_EQ(Change(0x7F, false, pc::ColorDepth::TrueColor),
+  EXPECT_EQ(Change(0x7F, false, rezor::pc::ColorDepth::TrueColor),
             "\x1b[0;38;2;255;255;255;48;2;170;170;170m");
-  EXPECT_EQ(Change(0x19, false, pc::ColorDepth::TrueColor),
+  EXPECT_EQ(Change(0x19, false, rezor::pc::ColorDepth::TrueColor),
             "\x1b[0;38;2;85;85;255;48;2;0;0;170m");
-  EXPECT_EQ(pc::VgaRgb(8), 0x555555u);
+  EXPECT_EQ(rezor::pc::VgaRgb(8), 0x555555u);
 }
 
 TEST(TerminalRender, MonochromeAttributes) {
@@ -70,8 +70,8 @@ TEST(TerminalRender, MonochromeAttributes) {
       {0x71, "\x1b[0m"},        // underline only on a black background
   };
   for (const auto& [attr, sgr] : cases) EXPECT_EQ(Change(attr, true), sgr) << std::hex << int(attr);
-  for (std::uint8_t attr : {0x00, 0x08, 0x80, 0x88}) EXPECT_TRUE(pc::PenFor(attr, true).invisible);
-  EXPECT_FALSE(pc::PenFor(0x00, false).invisible);
+  for (std::uint8_t attr : {0x00, 0x08, 0x80, 0x88}) EXPECT_TRUE(rezor::pc::PenFor(attr, true).invisible);
+  EXPECT_FALSE(rezor::pc::PenFor(0x00, false).invisible);
 }
 
 TEST(TerminalRender, PenChangesSendOnlyTheDifference) {
@@ -88,34 +88,34 @@ TEST(TerminalRender, PenChangesSendOnlyTheDifference) {
   };
   for (const Case& c : cases) {
     std::string s;
-    pc::AppendPenChange(s, pc::PenFor(c.from, c.mono), true, pc::PenFor(c.to, c.mono),
-                        pc::ColorDepth::Ansi16);
+    rezor::pc::AppendPenChange(s, rezor::pc::PenFor(c.from, c.mono), true, rezor::pc::PenFor(c.to, c.mono),
+                        rezor::pc::ColorDepth::Ansi16);
     EXPECT_EQ(s, c.sgr) << std::hex << int(c.from) << "->" << int(c.to);
   }
 }
 
 TEST(TerminalRender, CursorShapes) {
-  const std::pair<std::uint16_t, pc::CursorStyle> cases[] = {
-      {0x0607, pc::CursorStyle::Underline},  // colour normal cursor
-      {0x0B0C, pc::CursorStyle::Underline},  // monochrome normal cursor
-      {0x0507, pc::CursorStyle::Underline},
-      {0x0007, pc::CursorStyle::Block},      // full-height insert cursor
-      {0x0307, pc::CursorStyle::Block},      // half-height insert cursor
-      {0x000D, pc::CursorStyle::Block},
-      {0x0706, pc::CursorStyle::Block},      // start after end: split cursor
-      {0x2607, pc::CursorStyle::Hidden},     // start line bit 5
-      {0x2000, pc::CursorStyle::Hidden},
-      {0x3F00, pc::CursorStyle::Hidden},
+  const std::pair<std::uint16_t, rezor::pc::CursorStyle> cases[] = {
+      {0x0607, rezor::pc::CursorStyle::Underline},  // colour normal cursor
+      {0x0B0C, rezor::pc::CursorStyle::Underline},  // monochrome normal cursor
+      {0x0507, rezor::pc::CursorStyle::Underline},
+      {0x0007, rezor::pc::CursorStyle::Block},      // full-height insert cursor
+      {0x0307, rezor::pc::CursorStyle::Block},      // half-height insert cursor
+      {0x000D, rezor::pc::CursorStyle::Block},
+      {0x0706, rezor::pc::CursorStyle::Block},      // start after end: split cursor
+      {0x2607, rezor::pc::CursorStyle::Hidden},     // start line bit 5
+      {0x2000, rezor::pc::CursorStyle::Hidden},
+      {0x3F00, rezor::pc::CursorStyle::Hidden},
   };
-  for (const auto& [shape, style] : cases) EXPECT_EQ(pc::CursorStyleFor(shape), style) << std::hex << shape;
-  EXPECT_EQ(pc::DecscusrFor(pc::CursorStyle::Underline), 3);
-  EXPECT_EQ(pc::DecscusrFor(pc::CursorStyle::Block), 1);
+  for (const auto& [shape, style] : cases) EXPECT_EQ(rezor::pc::CursorStyleFor(shape), style) << std::hex << shape;
+  EXPECT_EQ(rezor::pc::DecscusrFor(rezor::pc::CursorStyle::Underline), 3);
+  EXPECT_EQ(rezor::pc::DecscusrFor(rezor::pc::CursorStyle::Block), 1);
 }
 
 // A screen the tests draw on, and the renderer/model pair that shows it.
 struct Screen {
   std::vector<std::uint8_t> cells;
-  pc::Frame frame;
+  rezor::pc::Frame frame;
   explicit Screen(int rows = 25) : cells(static_cast<std::size_t>(80 * rows * 2)) {
     for (std::size_t i = 0; i < cells.size(); i += 2) cells[i] = ' ', cells[i + 1] = 0x07;
     frame.cells = cells.data();
@@ -127,49 +127,49 @@ struct Screen {
   }
 };
 
-ModelEncoding EncodingOf(pc::TerminalCharset cs) {
+ModelEncoding EncodingOf(rezor::pc::TerminalCharset cs) {
   switch (cs) {
-    case pc::TerminalCharset::Utf8: return ModelEncoding::Utf8;
-    case pc::TerminalCharset::Ascii: return ModelEncoding::Ascii;
+    case rezor::pc::TerminalCharset::Utf8: return ModelEncoding::Utf8;
+    case rezor::pc::TerminalCharset::Ascii: return ModelEncoding::Ascii;
     default: return ModelEncoding::Latin1;  // Latin-9 differs only where nothing is sent
   }
 }
 
 class Shown {
  public:
-  Shown(int cols, int rows, pc::ColorDepth depth = pc::ColorDepth::Ansi16,
-        pc::TerminalCharset charset = pc::TerminalCharset::Utf8)
+  Shown(int cols, int rows, rezor::pc::ColorDepth depth = rezor::pc::ColorDepth::Ansi16,
+        rezor::pc::TerminalCharset charset = rezor::pc::TerminalCharset::Utf8)
       : renderer(depth, charset), model(cols, rows, EncodingOf(charset)), depth_(depth), charset_(charset) {
     renderer.SetTerminalSize(cols, rows);
   }
   // On a terminal of the profile (its colours must be the built-in ones).
-  Shown(int cols, int rows, const pc::TerminalCaps& caps, pc::TerminalCharset charset)
+  Shown(int cols, int rows, const rezor::pc::TerminalCaps& caps, rezor::pc::TerminalCharset charset)
       : renderer(caps, charset), model(cols, rows, EncodingOf(charset)),
-        depth_(caps.truecolor ? pc::ColorDepth::TrueColor : pc::ColorDepth::Ansi16), charset_(charset) {
+        depth_(caps.truecolor ? rezor::pc::ColorDepth::TrueColor : rezor::pc::ColorDepth::Ansi16), charset_(charset) {
     renderer.SetTerminalSize(cols, rows);
     if (caps.rep) model.AllowRepeat();
   }
   // What the terminal shows for a code: its UTF-8 glyph, or the narrow byte read
   // in the G0 set it names (so a byte sent in the wrong set shows wrong).
   std::string GlyphOf(std::uint8_t ch) const {
-    if (charset_ == pc::TerminalCharset::Utf8) return std::string(pc::Cp437Utf8(ch));
-    pc::NarrowGlyph g = pc::Cp437Narrow(ch, charset_);
-    if (g.set == pc::G0Set::LineDrawing) return ModelUtf8(testing_support::kDecGraphics[g.byte - 0x5F]);
+    if (charset_ == rezor::pc::TerminalCharset::Utf8) return std::string(rezor::pc::Cp437Utf8(ch));
+    rezor::pc::NarrowGlyph g = rezor::pc::Cp437Narrow(ch, charset_);
+    if (g.set == rezor::pc::G0Set::LineDrawing) return ModelUtf8(testing_support::kDecGraphics[g.byte - 0x5F]);
     return ModelUtf8(g.byte);
   }
-  std::string Show(const pc::Frame& f) {
+  std::string Show(const rezor::pc::Frame& f) {
     std::string out;
     renderer.Render(f, out);
     model.Feed(out);
     return out;
   }
   ModelPen Expected(std::uint8_t attr, bool mono) const {
-    return testing_support::ExpectedPen(attr, mono, depth_ == pc::ColorDepth::TrueColor);
+    return testing_support::ExpectedPen(attr, mono, depth_ == rezor::pc::ColorDepth::TrueColor);
   }
   // The model shows exactly the frame (the part in view), at the renderer's origin.
-  void ExpectShows(const pc::Frame& f) {
+  void ExpectShows(const rezor::pc::Frame& f) {
     ASSERT_TRUE(model.faults().empty()) << model.faults().front();
-    const pc::TerminalView& view = renderer.view();
+    const rezor::pc::TerminalView& view = renderer.view();
     ASSERT_TRUE(view.shown);
     for (int r = 0; r < f.rows; ++r) {
       for (int c = 0; c < 80; ++c) {
@@ -181,21 +181,21 @@ class Shown {
         ASSERT_EQ(cell.pen, Expected(attr, f.monochrome)) << "cell " << c << "," << r;
       }
     }
-    pc::CursorStyle style = pc::CursorStyleFor(f.cursor_shape);
-    if (!view.Holds(f.cursor_col, f.cursor_row)) style = pc::CursorStyle::Hidden;
-    ASSERT_EQ(model.cursor_visible(), style != pc::CursorStyle::Hidden);
-    if (style != pc::CursorStyle::Hidden) {
+    rezor::pc::CursorStyle style = rezor::pc::CursorStyleFor(f.cursor_shape);
+    if (!view.Holds(f.cursor_col, f.cursor_row)) style = rezor::pc::CursorStyle::Hidden;
+    ASSERT_EQ(model.cursor_visible(), style != rezor::pc::CursorStyle::Hidden);
+    if (style != rezor::pc::CursorStyle::Hidden) {
       EXPECT_EQ(model.col(), renderer.origin_col() + f.cursor_col);
       EXPECT_EQ(model.row(), renderer.origin_row() + f.cursor_row);
-      EXPECT_EQ(model.cursor_style(), pc::DecscusrFor(style));
+      EXPECT_EQ(model.cursor_style(), rezor::pc::DecscusrFor(style));
     }
   }
-  pc::TerminalRenderer renderer;
+  rezor::pc::TerminalRenderer renderer;
   TerminalModel model;
 
  private:
-  pc::ColorDepth depth_;
-  pc::TerminalCharset charset_;
+  rezor::pc::ColorDepth depth_;
+  rezor::pc::TerminalCharset charset_;
 };
 
 // Every code 00h-FFh on screen, in many attributes: the model sees only glyphs,
@@ -276,15 +276,15 @@ TEST(TerminalRender, SmallerTerminalsShowTheView) {
   struct Case {
     const char* what;
     int cols, rows;
-    pc::ShortTerminalRow rule;
-    pc::ScreenRect box;
+    rezor::pc::ShortTerminalRow rule;
+    rezor::pc::ScreenRect box;
     int first_col, first_row;  // of the first frame's view
   };
   const Case cases[] = {
-      {"80x24, row 1 spared", 80, 24, pc::ShortTerminalRow::First, {}, 0, 1},
-      {"80x24, follow", 80, 24, pc::ShortTerminalRow::Follow, {}, 0, 0},
-      {"around a box", 30, 10, pc::ShortTerminalRow::First, {25, 8, 50, 14}, 23, 7},
-      {"wide and short", 90, 12, pc::ShortTerminalRow::Follow, {25, 8, 50, 14}, 0, 6},
+      {"80x24, row 1 spared", 80, 24, rezor::pc::ShortTerminalRow::First, {}, 0, 1},
+      {"80x24, follow", 80, 24, rezor::pc::ShortTerminalRow::Follow, {}, 0, 0},
+      {"around a box", 30, 10, rezor::pc::ShortTerminalRow::First, {25, 8, 50, 14}, 23, 7},
+      {"wide and short", 90, 12, rezor::pc::ShortTerminalRow::Follow, {25, 8, 50, 14}, 0, 6},
   };
   for (const Case& c : cases) {
     Screen s;
@@ -326,7 +326,7 @@ TEST(TerminalRender, AnOpenedBoxThatMovesNoViewRedrawsNothingElse) {
   for (const auto& size : sizes) {
     Screen s;
     s.frame.cursor_shape = 0x2020;
-    s.frame.hints.short_row = pc::ShortTerminalRow::First;
+    s.frame.hints.short_row = rezor::pc::ShortTerminalRow::First;
     Shown shown(size.cols, size.rows);
     shown.Show(s.frame);
     s.frame.hints.active_box = {23, 16, 58, 23};  // the exit question, rows 17-24
@@ -360,7 +360,7 @@ TEST(TerminalRender, HiddenCursorRestsOnTheFocusPoint) {
     s.frame.cursor_col = 5;
     s.frame.cursor_row = 3;
     s.frame.cursor_shape = c.shape;
-    s.frame.hints.short_row = pc::ShortTerminalRow::First;
+    s.frame.hints.short_row = rezor::pc::ShortTerminalRow::First;
     s.frame.hints.focus_col = c.focus_col;
     s.frame.hints.focus_row = c.focus_row;
     Shown shown(c.cols, c.rows);
@@ -380,7 +380,7 @@ TEST(TerminalRender, HiddenCursorRestsOnTheFocusPoint) {
 TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   Screen s;
   s.Set(0, 0, 'A', 0x07);
-  pc::TerminalRenderer r;
+  rezor::pc::TerminalRenderer r;
   r.SetTerminalSize(60, 20);
   std::string out;
   r.Render(s.frame, out);
@@ -397,9 +397,9 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   s.Set(1, 0, 'B', 0x07);
   r.Render(s.frame, again);
   EXPECT_EQ(again, "");  // the program goes on; nothing more is drawn
-  EXPECT_EQ(pc::SmallTerminalNotice(20, 10, 80, 24), "QUINTARO needs an 80");  // cut to the width
-  EXPECT_EQ(pc::SmallTerminalHint(60), "Keys are ignored; Ctrl-\\ ends the program.");
-  EXPECT_EQ(pc::SmallTerminalHint(20), "Keys are ignored; Ct");
+  EXPECT_EQ(rezor::pc::SmallTerminalNotice(20, 10, 80, 24), "QUINTARO needs an 80");  // cut to the width
+  EXPECT_EQ(rezor::pc::SmallTerminalHint(60), "Keys are ignored; Ctrl-\\ ends the program.");
+  EXPECT_EQ(rezor::pc::SmallTerminalHint(20), "Keys are ignored; Ct");
 
   r.SetTerminalSize(80, 25);
   TerminalModel model(80, 25);
@@ -431,29 +431,29 @@ TEST(TerminalRender, RandomFrameSequencesStayExact) {
   struct Setup {
     int cols, rows;
     bool mono;
-    pc::ColorDepth depth;
-    pc::TerminalCharset charset = pc::TerminalCharset::Utf8;
+    rezor::pc::ColorDepth depth;
+    rezor::pc::TerminalCharset charset = rezor::pc::TerminalCharset::Utf8;
     bool bce_rep = false;  // a terminal with bce and rep (xterm-256color)
   };
-  const Setup setups[] = {{80, 25, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Utf8, true},
-                          {80, 25, true, pc::ColorDepth::Ansi16, pc::TerminalCharset::Utf8, true},
-                          {80, 25, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Latin1, true},
-                          {81, 26, false, pc::ColorDepth::TrueColor, pc::TerminalCharset::Utf8, true},
-                          {80, 25, false, pc::ColorDepth::Ansi16},
-                          {81, 26, false, pc::ColorDepth::Ansi16},
-                          {120, 40, false, pc::ColorDepth::TrueColor},
-                          {80, 25, true, pc::ColorDepth::Ansi16},
-                          {80, 25, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Ascii},
-                          {81, 26, false, pc::ColorDepth::Ansi16, pc::TerminalCharset::Latin1},
-                          {80, 25, true, pc::ColorDepth::Ansi16, pc::TerminalCharset::Latin9}};
+  const Setup setups[] = {{80, 25, false, rezor::pc::ColorDepth::Ansi16, rezor::pc::TerminalCharset::Utf8, true},
+                          {80, 25, true, rezor::pc::ColorDepth::Ansi16, rezor::pc::TerminalCharset::Utf8, true},
+                          {80, 25, false, rezor::pc::ColorDepth::Ansi16, rezor::pc::TerminalCharset::Latin1, true},
+                          {81, 26, false, rezor::pc::ColorDepth::TrueColor, rezor::pc::TerminalCharset::Utf8, true},
+                          {80, 25, false, rezor::pc::ColorDepth::Ansi16},
+                          {81, 26, false, rezor::pc::ColorDepth::Ansi16},
+                          {120, 40, false, rezor::pc::ColorDepth::TrueColor},
+                          {80, 25, true, rezor::pc::ColorDepth::Ansi16},
+                          {80, 25, false, rezor::pc::ColorDepth::Ansi16, rezor::pc::TerminalCharset::Ascii},
+                          {81, 26, false, rezor::pc::ColorDepth::Ansi16, rezor::pc::TerminalCharset::Latin1},
+                          {80, 25, true, rezor::pc::ColorDepth::Ansi16, rezor::pc::TerminalCharset::Latin9}};
   std::mt19937 rng(12345);
   for (const Setup& setup : setups) {
     SCOPED_TRACE(testing::Message() << setup.cols << "x" << setup.rows << (setup.mono ? " mono" : "")
                                     << " charset " << int(setup.charset) << (setup.bce_rep ? " bce rep" : ""));
     Screen s;
     s.frame.monochrome = setup.mono;
-    pc::TerminalCaps caps = pc::XtermCaps();
-    caps.truecolor = setup.depth == pc::ColorDepth::TrueColor;
+    rezor::pc::TerminalCaps caps = rezor::pc::XtermCaps();
+    caps.truecolor = setup.depth == rezor::pc::ColorDepth::TrueColor;
     caps.bce = caps.rep = setup.bce_rep;
     Shown shown(setup.cols, setup.rows, caps, setup.charset);
     const std::uint8_t attrs[] = {0x07, 0x70, 0x1F, 0x1E, 0x0F, 0x01, 0x00, 0x87, 0x4F, 0x09};
@@ -518,20 +518,20 @@ TEST(TerminalRender, GlyphsOnTerminalsWithoutUtf8) {
       {0xAE, "«", "«", "<"}, {0xAF, "»", "»", ">"}, {0xA8, "¿", "¿", "?"}, {0xAD, "¡", "¡", "!"},
       {0xE0, "a", "a", "a"}, {0xF6, "÷", "÷", "/"}, {0x14, "¶", "¶", "P"}, {0x15, "§", "§", "S"},
   };
-  for (pc::TerminalCharset cs :
-       {pc::TerminalCharset::Latin1, pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii}) {
+  for (rezor::pc::TerminalCharset cs :
+       {rezor::pc::TerminalCharset::Latin1, rezor::pc::TerminalCharset::Latin9, rezor::pc::TerminalCharset::Ascii}) {
     SCOPED_TRACE(testing::Message() << "charset " << int(cs));
     Screen s;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       s.Set(static_cast<int>(i % 80), static_cast<int>(i / 80), cases[i].code, 0x1F);
     }
-    Shown shown(80, 25, pc::ColorDepth::Ansi16, cs);
+    Shown shown(80, 25, rezor::pc::ColorDepth::Ansi16, cs);
     shown.Show(s.frame);
     ASSERT_TRUE(shown.model.faults().empty()) << shown.model.faults().front();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       const Case& c = cases[i];
-      const char* want = cs == pc::TerminalCharset::Latin1   ? c.latin1
-                         : cs == pc::TerminalCharset::Latin9 ? c.latin9
+      const char* want = cs == rezor::pc::TerminalCharset::Latin1   ? c.latin1
+                         : cs == rezor::pc::TerminalCharset::Latin9 ? c.latin9
                                                              : c.ascii;
       EXPECT_EQ(shown.model.At(static_cast<int>(i % 80), static_cast<int>(i / 80)).glyph, want)
           << "code " << std::hex << int(c.code);
@@ -542,15 +542,15 @@ TEST(TerminalRender, GlyphsOnTerminalsWithoutUtf8) {
 // Every code in many attributes on each charset: nothing but the renderer's own
 // sequences below 20h, no C1 codes on Latin-1, seven bits on ASCII.
 TEST(TerminalRender, NoCellByteReachesANarrowTerminalRaw) {
-  for (pc::TerminalCharset cs :
-       {pc::TerminalCharset::Latin1, pc::TerminalCharset::Latin9, pc::TerminalCharset::Ascii}) {
+  for (rezor::pc::TerminalCharset cs :
+       {rezor::pc::TerminalCharset::Latin1, rezor::pc::TerminalCharset::Latin9, rezor::pc::TerminalCharset::Ascii}) {
     for (bool mono : {false, true}) {
       SCOPED_TRACE(testing::Message() << "charset " << int(cs) << (mono ? " mono" : ""));
       Screen s;
       s.frame.monochrome = mono;
       for (int i = 0; i < 80 * 25; ++i)
         s.Set(i % 80, i / 80, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7));
-      Shown shown(80, 25, pc::ColorDepth::Ansi16, cs);
+      Shown shown(80, 25, rezor::pc::ColorDepth::Ansi16, cs);
       std::string out = shown.Show(s.frame);
       shown.ExpectShows(s.frame);  // the model faults on C1 codes and on bytes beyond ASCII
       for (unsigned char b : out) EXPECT_TRUE(b >= 0x20 || b == 0x1B || b == '\r' || b == '\b') << int(b);
@@ -565,7 +565,7 @@ TEST(TerminalRender, NoCellByteReachesANarrowTerminalRaw) {
 TEST(TerminalRender, LineDrawingSwitchesOnlyWhereNeeded) {
   Screen s;
   s.frame.cursor_shape = 0x2000;  // hidden: no cursor moves after the cells
-  Shown shown(80, 25, pc::ColorDepth::Ansi16, pc::TerminalCharset::Ascii);
+  Shown shown(80, 25, rezor::pc::ColorDepth::Ansi16, rezor::pc::TerminalCharset::Ascii);
   shown.Show(s.frame);
   const std::uint8_t row[] = {0xC9, 0xCD, 0xCD, 0xBB, ' ', 'A', 'b', 0xBA};
   for (int i = 0; i < 8; ++i) s.Set(10 + i, 5, row[i], 0x07);
@@ -607,7 +607,7 @@ TEST(TerminalRender, Utf8TerminalsGetNoCharsetSwitch) {
 TEST(TerminalRender, SmallTerminalNoticeAfterLineDrawingIsText) {
   Screen s;
   for (int c = 0; c < 80; ++c) s.Set(c, 24, 0xCD, 0x1F);
-  pc::TerminalRenderer r(pc::ColorDepth::Ansi16, pc::TerminalCharset::Ascii);
+  rezor::pc::TerminalRenderer r(rezor::pc::ColorDepth::Ansi16, rezor::pc::TerminalCharset::Ascii);
   r.SetTerminalSize(80, 25);
   TerminalModel model(80, 25, ModelEncoding::Ascii);
   std::string out;
@@ -626,10 +626,10 @@ TEST(TerminalRender, SmallTerminalNoticeAfterLineDrawingIsText) {
   EXPECT_FALSE(model.line_drawing());
 }
 
-pc::TerminalCaps CapsOf(const char* term) {
-  pc::TerminfoEntry entry;
-  EXPECT_TRUE(pc::ReadTerminfo(term, entry)) << term << ": install ncurses-base and ncurses-term";
-  return pc::CapsFromEntry(term, &entry, nullptr);
+rezor::pc::TerminalCaps CapsOf(const char* term) {
+  rezor::pc::TerminfoEntry entry;
+  EXPECT_TRUE(rezor::pc::ReadTerminfo(term, entry)) << term << ": install ncurses-base and ncurses-term";
+  return rezor::pc::CapsFromEntry(term, &entry, nullptr);
 }
 
 // Pen changes on terminals of other entries: their own colour parameters (rxvt's
@@ -659,21 +659,21 @@ TEST(TerminalRender, PenChangesByEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.term << " " << int(c.from) << " to " << int(c.to));
-    const pc::TerminalCaps caps = CapsOf(c.term);
+    const rezor::pc::TerminalCaps caps = CapsOf(c.term);
     std::string out;
-    pc::AppendPenChange(out, pc::PenFor(c.from, c.mono), c.from != 0xFF, pc::PenFor(c.to, c.mono), caps);
+    rezor::pc::AppendPenChange(out, rezor::pc::PenFor(c.from, c.mono), c.from != 0xFF, rezor::pc::PenFor(c.to, c.mono), caps);
     EXPECT_EQ(out, c.bytes);
   }
 }
 
 // Frames in each entry's own line drawing, and ASCII where an entry has none.
 TEST(TerminalRender, KeptTextInTheEntrysLineDrawing) {
-  pc::TerminalCaps none = pc::XtermCaps();
+  rezor::pc::TerminalCaps none = rezor::pc::XtermCaps();
   none.enter_acs.clear();
   none.leave_acs.clear();
   struct Case {
     const char* what;
-    pc::TerminalCaps caps;
+    rezor::pc::TerminalCaps caps;
     std::string cp437, bytes;
   };
   const Case cases[] = {
@@ -686,7 +686,7 @@ TEST(TerminalRender, KeptTextInTheEntrysLineDrawing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string out;
-    pc::AppendCp437Text(out, c.cp437, pc::TerminalCharset::Ascii, c.caps);
+    rezor::pc::AppendCp437Text(out, c.cp437, rezor::pc::TerminalCharset::Ascii, c.caps);
     EXPECT_EQ(out, c.bytes);
   }
 }
@@ -696,25 +696,25 @@ TEST(TerminalRender, KeptTextInTheEntrysLineDrawing) {
 TEST(TerminalRender, KeptTextInEachCharset) {
   struct Case {
     std::string cp437;
-    pc::TerminalCharset charset;
+    rezor::pc::TerminalCharset charset;
     std::string bytes;
   };
   const Case cases[] = {
-      {"Kept \xB3 two", pc::TerminalCharset::Utf8, "Kept \xE2\x94\x82 two"},
-      {"Kept \xB3 two", pc::TerminalCharset::Ascii, "Kept \x1b(0x \x1b(Btwo"},  // a blank reads the same in both
-      {"\xC9\xCD\xBB", pc::TerminalCharset::Latin1, "\x1b(0lqk\x1b(B"},
+      {"Kept \xB3 two", rezor::pc::TerminalCharset::Utf8, "Kept \xE2\x94\x82 two"},
+      {"Kept \xB3 two", rezor::pc::TerminalCharset::Ascii, "Kept \x1b(0x \x1b(Btwo"},  // a blank reads the same in both
+      {"\xC9\xCD\xBB", rezor::pc::TerminalCharset::Latin1, "\x1b(0lqk\x1b(B"},
       // Punctuation and 0 after a frame glyph: the Linux console and tmux draw
       // arrows and a block for them in line drawing.
-      {"\xC4" "1.00 -- +,", pc::TerminalCharset::Ascii, "\x1b(0q1\x1b(B.00 -- +,"},
-      {"VER:  1.00", pc::TerminalCharset::Latin1, "VER:  1.00"},
-      {"Gr\x81\xE1" "e", pc::TerminalCharset::Latin1, "Gr\xFC\xDF" "e"},
-      {"Gr\x81\xE1" "e", pc::TerminalCharset::Ascii, "Gruse"},
-      {"\xAB", pc::TerminalCharset::Latin9, "/"},
-      {"plain", pc::TerminalCharset::Ascii, "plain"},
+      {"\xC4" "1.00 -- +,", rezor::pc::TerminalCharset::Ascii, "\x1b(0q1\x1b(B.00 -- +,"},
+      {"VER:  1.00", rezor::pc::TerminalCharset::Latin1, "VER:  1.00"},
+      {"Gr\x81\xE1" "e", rezor::pc::TerminalCharset::Latin1, "Gr\xFC\xDF" "e"},
+      {"Gr\x81\xE1" "e", rezor::pc::TerminalCharset::Ascii, "Gruse"},
+      {"\xAB", rezor::pc::TerminalCharset::Latin9, "/"},
+      {"plain", rezor::pc::TerminalCharset::Ascii, "plain"},
   };
   for (const Case& c : cases) {
     std::string out;
-    pc::AppendCp437Text(out, c.cp437, c.charset);
+    rezor::pc::AppendCp437Text(out, c.cp437, c.charset);
     EXPECT_EQ(out, c.bytes) << c.cp437 << " charset " << int(c.charset);
   }
 }
@@ -727,7 +727,7 @@ TEST(TerminalRender, KeptTextInEachCharset) {
 // without an open window needs).
 TEST(TerminalRender, Utf8OutputUnchanged) {
   std::vector<std::uint8_t> cells(80 * 25 * 2);
-  pc::Frame frame;
+  rezor::pc::Frame frame;
   frame.cells = cells.data();
   frame.rows = 25;
   frame.cursor_col = 5;
@@ -743,7 +743,7 @@ TEST(TerminalRender, Utf8OutputUnchanged) {
       bool er = r == 6 || r == 14, ec = c == 10 || c == 69;
       set(c, r, er && ec ? 0xC9 : er ? 0xCD : ec ? 0xBA : 'a' + (c % 26), 0x1F);
     }
-  pc::TerminalRenderer r;
+  rezor::pc::TerminalRenderer r;
   r.SetTerminalSize(80, 25);
   std::string out;
   r.Render(frame, out);

@@ -1,13 +1,13 @@
 // The view rule: which part of the 80 x 25 screen a terminal shows, by its size,
 // the open window, the cursor and the program's row rule.
-#include "platform/terminal_view.h"
+#include "rezor/platform/hosts/terminal_view.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using pc::ScreenRect;
-using pc::ShortTerminalRow;
+using rezor::pc::ScreenRect;
+using rezor::pc::ShortTerminalRow;
 
 constexpr ScreenRect kNoBox{};
 // A yes/no box as the message box saves it (box and shadow), columns 30-49, rows 9-15.
@@ -72,7 +72,7 @@ TEST(TerminalView, WhichPartOfTheScreenIsShown) {
        -1, -1, -1, -1, true, 0, 1},
   };
   for (const Case& c : cases) {
-    pc::ViewRequest q;
+    rezor::pc::ViewRequest q;
     q.term_cols = c.cols;
     q.term_rows = c.rows;
     q.hints.active_box = c.box;
@@ -81,7 +81,7 @@ TEST(TerminalView, WhichPartOfTheScreenIsShown) {
     q.hints.focus_row = c.focus_row;
     q.cursor_col = c.cursor_col;
     q.cursor_row = c.cursor_row;
-    const pc::TerminalView v = pc::ChooseView(q, pc::TerminalView{});
+    const rezor::pc::TerminalView v = rezor::pc::ChooseView(q, rezor::pc::TerminalView{});
     EXPECT_EQ(v.shown, c.shown) << c.what;
     if (!c.shown || !v.shown) continue;
     EXPECT_EQ(v.first_col, c.first_col) << c.what;
@@ -103,18 +103,18 @@ TEST(TerminalView, WhichPartOfTheScreenIsShown) {
 // it stays there while the cursor stays in sight, and goes up only for a cursor
 // on row 1.
 TEST(TerminalView, FollowKeepsItsPlaceWhileTheCursorStaysInSight) {
-  pc::ViewRequest q;
+  rezor::pc::ViewRequest q;
   q.term_cols = 80;
   q.term_rows = 24;
   q.cursor_col = 5;
   q.cursor_row = 24;
-  pc::TerminalView v = pc::ChooseView(q, {});
+  rezor::pc::TerminalView v = rezor::pc::ChooseView(q, {});
   ASSERT_EQ(v.first_row, 1);
   q.cursor_row = 12;
-  v = pc::ChooseView(q, v);
+  v = rezor::pc::ChooseView(q, v);
   EXPECT_EQ(v.first_row, 1);
   q.cursor_row = 0;
-  v = pc::ChooseView(q, v);
+  v = rezor::pc::ChooseView(q, v);
   EXPECT_EQ(v.first_row, 0);
 }
 
@@ -133,12 +133,12 @@ TEST(TerminalView, WhatTheNoticeAsksFor) {
       {{0, 1, 79, 24}, ShortTerminalRow::First, 80, 24},
   };
   for (const Need& n : needs) {
-    pc::ViewRequest q;
+    rezor::pc::ViewRequest q;
     q.term_cols = 10;
     q.term_rows = 5;
     q.hints.active_box = n.box;
     q.hints.short_row = n.rule;
-    const pc::TerminalView v = pc::ChooseView(q, {});
+    const rezor::pc::TerminalView v = rezor::pc::ChooseView(q, {});
     EXPECT_FALSE(v.shown);
     EXPECT_EQ(v.need_cols, n.cols);
     EXPECT_EQ(v.need_rows, n.rows);

@@ -1,20 +1,20 @@
 // Framed boxes, cell by cell: frame styles, the flag rules, 3-D shading, the
 // shadow at the screen's edges, the title, and the opening animation's frames.
-#include "screen/boxes.h"
+#include "rezor/screen/boxes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/text_layer.h"
-#include "platform/video_card.h"
-#include "screen/core/video.h"
-#include "screen/mouse.h"
-#include "screen/windows.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/platform/pc/video_card.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/screen/mouse.h"
+#include "rezor/screen/windows.h"
+#include "rezor/toolkit/startup.h"
 #include "tests/screen/layer_setup.h"
 #include "tests/support/machine_test.h"
-#include "toolkit/startup.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ void FillBackground() {
 }
 
 std::vector<std::uint8_t> Screen() {
-  const std::uint8_t* p = pc::ActiveTextBuffer();
-  return {p, p + 25 * pc::kBytesPerRow};
+  const std::uint8_t* p = rezor::pc::ActiveTextBuffer();
+  return {p, p + 25 * rezor::pc::kBytesPerRow};
 }
 
 class BoxesTest : public testing_support::StartedTest {
@@ -89,12 +89,12 @@ TEST_F(BoxesTest, ShadowStaysOnTheScreen) {
       {{10, 5, 80, 25}, {}},
       {{1, 1, 2, 2}, {{3, 2, 4, 3}}},
   };
-  std::uint8_t* past_end = pc::ActiveTextBuffer() + 25 * pc::kBytesPerRow;
+  std::uint8_t* past_end = rezor::pc::ActiveTextBuffer() + 25 * rezor::pc::kBytesPerRow;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.box.left << "," << c.box.top << "," << c.box.right
                                       << "," << c.box.bottom);
     FillBackground();
-    std::memset(past_end, 0xEE, pc::kBytesPerRow);
+    std::memset(past_end, 0xEE, rezor::pc::kBytesPerRow);
     rezor::NormalColor = 0x1F;
     rezor::DrawBox(static_cast<std::uint8_t>(c.box.left), static_cast<std::uint8_t>(c.box.top),
                    static_cast<std::uint8_t>(c.box.right),
@@ -109,7 +109,7 @@ TEST_F(BoxesTest, ShadowStaysOnTheScreen) {
         ASSERT_EQ(host.Char(col, row), kBackChar);
       }
     }
-    for (int i = 0; i < pc::kBytesPerRow; ++i) ASSERT_EQ(past_end[i], 0xEE) << i;
+    for (int i = 0; i < rezor::pc::kBytesPerRow; ++i) ASSERT_EQ(past_end[i], 0xEE) << i;
   }
 }
 
@@ -236,25 +236,25 @@ TEST_F(BoxesTest, TitleIsCentredAndCutToTheBox) {
 TEST_F(BoxesTest, OpenBoxLeavesWindowAttributeAndCursorAsTheyWere) {
   for (std::uint8_t flags : {130, 130 | 0x40}) {
     SCOPED_TRACE(static_cast<int>(flags));
-    pc::SetWindow(5, 5, 70, 20);
-    pc::GotoXY(3, 4);
+    rezor::pc::SetWindow(5, 5, 70, 20);
+    rezor::pc::GotoXY(3, 4);
     rezor::TextAttribute = 0x2A;
     rezor::NormalColor = 0x4F;
     rezor::OpenBox(3, 10, 76, 14, flags, "\xB5 Configuration \xC6");
-    const pc::TextWindow& w = pc::CurrentWindow();
+    const rezor::pc::TextWindow& w = rezor::pc::CurrentWindow();
     EXPECT_EQ(w.left, 5);
     EXPECT_EQ(w.top, 5);
     EXPECT_EQ(w.right, 70);
     EXPECT_EQ(w.bottom, 20);
-    EXPECT_EQ(pc::WhereX(), 3);
-    EXPECT_EQ(pc::WhereY(), 4);
+    EXPECT_EQ(rezor::pc::WhereX(), 3);
+    EXPECT_EQ(rezor::pc::WhereY(), 4);
     EXPECT_EQ(rezor::TextAttribute, 0x2A);
     EXPECT_EQ(host.Attr(40, 12), 0x4F);  // the interior took NormalColor
   }
 }
 
 // Records where the box's corners stand each time a frame is shown.
-class FrameRecorder : public pc::ScriptedHost {
+class FrameRecorder : public rezor::pc::ScriptedHost {
  public:
   struct Shown {
     Rect box;
@@ -263,7 +263,7 @@ class FrameRecorder : public pc::ScriptedHost {
   std::vector<Shown> shown;
   bool recording = false;
 
-  void Present(const pc::Frame& frame) override {
+  void Present(const rezor::pc::Frame& frame) override {
     ScriptedHost::Present(frame);
     if (!recording) return;
     Rect r{0, 0, 0, 0};
@@ -281,7 +281,7 @@ class AnimationTest : public testing_support::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    pc::SetHost(&recorder);
+    rezor::pc::SetHost(&recorder);
     PowerOnAgain(false);
     rezor::StartToolkit();
     testing_support::StartMouseLayer();
@@ -290,7 +290,7 @@ class AnimationTest : public testing_support::MachineTest {
 };
 
 TEST_F(AnimationTest, TheBoxGrowsFromItsCentreInFramesTwentyMillisecondsApart) {
-  pc::GotoXY(7, 3);
+  rezor::pc::GotoXY(7, 3);
   recorder.recording = true;
   rezor::OpenBox(10, 17, 70, 21, 0x42, "\xB5 INITIALIZE \xC6");
   recorder.recording = false;

@@ -1,10 +1,10 @@
 // The colour stack: attributes from colour pairs, reading them back, and saving and
 // restoring the four colour bytes through the heap budget.
-#include "screen/colors.h"
+#include "rezor/screen/colors.h"
 
-#include "errors/errors.h"
-#include "platform/heap.h"
-#include "screen/core/video.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/screen/core/video.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST_F(ColorsTest, GetColorsReadsTheAttributesBack) {
 }
 
 TEST_F(ColorsTest, PopRestoresAllFourBytesAsPushed) {
-  const std::size_t heap = pc::HeapInUse();  // what the started layers hold
+  const std::size_t heap = rezor::pc::HeapInUse();  // what the started layers hold
   const ColorState before{0x1E, 0x3F, 0x5A, 0x42};
   Set(before);
   rezor::PushColors();
@@ -83,7 +83,7 @@ TEST_F(ColorsTest, PopRestoresAllFourBytesAsPushed) {
   rezor::PopColors();
   EXPECT_EQ(Current(), before);
   EXPECT_EQ(rezor::ColorStackDepth(), 0);
-  EXPECT_EQ(pc::HeapInUse(), heap);  // the entry went back to the heap
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap);  // the entry went back to the heap
 }
 
 TEST_F(ColorsTest, PopsComeBackInReverseOrderAndAFourthPopIsUnbalanced) {
@@ -121,7 +121,7 @@ TEST_F(ColorsTest, PushWithoutMemoryPushesNothing) {
   rezor::HaltOnError = false;
   rezor::PushColors();  // one entry fits
   ASSERT_EQ(rezor::ErrorNumber, 0);
-  pc::SetHeapBudget(0);
+  rezor::pc::SetHeapBudget(0);
   const ColorState s{0x1F, 0x70, 0x03, 0x2A};
   Set(s);
   rezor::PushColors();
@@ -133,11 +133,11 @@ TEST_F(ColorsTest, PushWithoutMemoryPushesNothing) {
 
 TEST_F(ColorsTest, PushNeedsRoomForAWholeEntry) {
   rezor::HaltOnError = false;
-  pc::SetHeapBudget(sizeof(rezor::ColorEntry) - 1);
+  rezor::pc::SetHeapBudget(sizeof(rezor::ColorEntry) - 1);
   rezor::PushColors();
   EXPECT_EQ(rezor::ErrorNumber, 217);
   EXPECT_EQ(rezor::ColorStackDepth(), 0);
-  pc::SetHeapBudget(sizeof(rezor::ColorEntry));
+  rezor::pc::SetHeapBudget(sizeof(rezor::ColorEntry));
   rezor::ErrorNumber = 0;
   rezor::PushColors();
   EXPECT_EQ(rezor::ErrorNumber, 0);
@@ -145,7 +145,7 @@ TEST_F(ColorsTest, PushNeedsRoomForAWholeEntry) {
 }
 
 TEST_F(ColorsTest, PushWithoutMemoryHaltsWith217) {
-  pc::SetHeapBudget(0);
+  rezor::pc::SetHeapBudget(0);
   int code = RunToEnd([] { rezor::PushColors(); });
   EXPECT_EQ(code, 217);
   EXPECT_EQ(host.RowText(3).substr(0, 33), "Error # 217 (Insufficient memory)");

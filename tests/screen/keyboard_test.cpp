@@ -1,13 +1,13 @@
 // Keys as the toolkit reads them: one byte per read, extended keys in two.
-#include "screen/core/keyboard.h"
+#include "rezor/screen/core/keyboard.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/bios.h"
-#include "platform/bios_keyboard.h"
-#include "platform/machine.h"
-#include "platform/exit_chain.h"
+#include "rezor/platform/pc/bios.h"
+#include "rezor/platform/pc/bios_keyboard.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/platform/pc/machine.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -16,9 +16,9 @@ using testing_support::MachineTest;
 using testing_support::StartedTest;
 
 TEST_F(MachineTest, ExtendedKeyIsTwoReadsWithKeyReadyBetween) {
-  host.Press(pc::F1);
+  host.Press(rezor::pc::F1);
   EXPECT_EQ(rezor::WaitKey(), 0);
-  EXPECT_EQ(pc::BiosKeyCount(), 0);
+  EXPECT_EQ(rezor::pc::BiosKeyCount(), 0);
   EXPECT_TRUE(rezor::KeyReady());
   EXPECT_EQ(rezor::WaitKey(), 0x3B);
   EXPECT_FALSE(rezor::ExtendedPending);
@@ -28,8 +28,8 @@ TEST_F(MachineTest, OrdinaryKeysAreOneByte) {
   struct Case {
     std::uint16_t key;
     std::uint8_t byte;
-  } cases[] = {{pc::Enter, 13}, {pc::Esc, 27}, {pc::Tab, 9}, {pc::KeyForChar('a'), 'a'},
-               {pc::CtrlC, 3}, {0x0000, 3}};
+  } cases[] = {{rezor::pc::Enter, 13}, {rezor::pc::Esc, 27}, {rezor::pc::Tab, 9}, {rezor::pc::KeyForChar('a'), 'a'},
+               {rezor::pc::CtrlC, 3}, {0x0000, 3}};
   for (const Case& c : cases) {
     host.Press(c.key);
     EXPECT_EQ(rezor::WaitKey(), c.byte) << std::hex << c.key;
@@ -55,7 +55,7 @@ TEST_F(MachineTest, TypeAheadBeyondTheBiosBufferIsKept) {
 }
 
 TEST_F(MachineTest, WaitingWithNothingQueuedIsReported) {
-  EXPECT_THROW(rezor::WaitKey(), pc::InputExhausted);
+  EXPECT_THROW(rezor::WaitKey(), rezor::pc::InputExhausted);
 }
 
 std::string g_trace;
@@ -64,8 +64,8 @@ void StepB() { g_trace += "B"; }
 
 TEST_F(StartedTest, CtrlBreakAtAKeyWaitEndsWith255AfterTheExitSteps) {
   g_trace.clear();
-  pc::RegisterExitStep(StepA);
-  pc::RegisterExitStep(StepB);
+  rezor::pc::RegisterExitStep(StepA);
+  rezor::pc::RegisterExitStep(StepB);
   host.Type("ab");
   host.CtrlBreak();
   int code = RunToEnd([] {
@@ -73,7 +73,7 @@ TEST_F(StartedTest, CtrlBreakAtAKeyWaitEndsWith255AfterTheExitSteps) {
   });
   EXPECT_EQ(code, 255);
   EXPECT_EQ(g_trace, "BA");
-  EXPECT_EQ(pc::BiosKeyCount(), 0);
+  EXPECT_EQ(rezor::pc::BiosKeyCount(), 0);
   // "^C" and a line end echoed at the cursor (top left at start).
   EXPECT_EQ(host.Text(1, 1, 2), "^C");
   EXPECT_EQ(host.CursorRow(), 2);
@@ -109,14 +109,14 @@ TEST_F(StartedTest, CtrlBreakIsNotedWhenItArrivesWhateverWaitsBeforeIt) {
     // Break only its 0000h is left, in front of the keys typed after it, with
     // Ctrl held in the flags.
     for (int i = 0; i < c.keys_read_first; ++i) EXPECT_EQ(rezor::WaitKey(), 'r');
-    pc::PumpInput();
-    EXPECT_EQ(pc::BiosKeyCount(), c.waiting);
+    rezor::pc::PumpInput();
+    EXPECT_EQ(rezor::pc::BiosKeyCount(), c.waiting);
     host.Advance(100000);
-    pc::PumpInput();
-    EXPECT_EQ(pc::BiosKeyCount(), 1 + std::min(c.after, pc::kBiosKeyBufferSize - 1));
-    EXPECT_EQ(pc::BiosKeyAvailable(), std::optional<std::uint16_t>(0x0000));
-    EXPECT_TRUE(pc::CtrlBreakNoted());
-    EXPECT_EQ(pc::Bios().keyboard_flags & pc::kShiftKeyBits, pc::kCtrlKey);
+    rezor::pc::PumpInput();
+    EXPECT_EQ(rezor::pc::BiosKeyCount(), 1 + std::min(c.after, rezor::pc::kBiosKeyBufferSize - 1));
+    EXPECT_EQ(rezor::pc::BiosKeyAvailable(), std::optional<std::uint16_t>(0x0000));
+    EXPECT_TRUE(rezor::pc::CtrlBreakNoted());
+    EXPECT_EQ(rezor::pc::Bios().keyboard_flags & rezor::pc::kShiftKeyBits, rezor::pc::kCtrlKey);
     int read = c.keys_read_first;
     int code = RunToEnd([&] {
       for (;;) {
@@ -126,7 +126,7 @@ TEST_F(StartedTest, CtrlBreakIsNotedWhenItArrivesWhateverWaitsBeforeIt) {
     });
     EXPECT_EQ(code, 255);
     EXPECT_EQ(read, c.keys_read_first);
-    EXPECT_EQ(pc::BiosKeyCount(), 0);
+    EXPECT_EQ(rezor::pc::BiosKeyCount(), 0);
   }
 }
 

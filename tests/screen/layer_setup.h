@@ -3,9 +3,9 @@
 // reporter's switches and the application's MouseEnabled are set back first.
 #pragma once
 
-#include "errors/errors.h"
-#include "screen/mouse.h"
-#include "screen/windows.h"
+#include "rezor/errors/errors.h"
+#include "rezor/screen/mouse.h"
+#include "rezor/screen/windows.h"
 
 namespace testing_support {
 

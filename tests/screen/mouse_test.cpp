@@ -1,24 +1,24 @@
 // The mouse layer on the scripted host: region hits read like keys, button masks,
 // double clicks on the virtual clock, stacked region lists, the pointer guard, and
 // the keyboard-only behaviour without a driver.
-#include "screen/mouse.h"
+#include "rezor/screen/mouse.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "errors/errors.h"
-#include "platform/bios.h"
-#include "platform/heap.h"
-#include "platform/keys.h"
-#include "platform/mouse_driver.h"
-#include "platform/text_layer.h"
-#include "screen/core/keyboard.h"
-#include "screen/core/text_output.h"
-#include "screen/core/video.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/pc/bios.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/platform/pc/keys.h"
+#include "rezor/platform/pc/mouse_driver.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/screen/core/keyboard.h"
+#include "rezor/screen/core/text_output.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/toolkit/startup.h"
 #include "tests/screen/layer_setup.h"
 #include "tests/support/machine_test.h"
-#include "toolkit/startup.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class MouseTest : public testing_support::StartedTest {
         rezor::WaitInput(e);
         events.push_back(e);
       }
-    } catch (const pc::InputExhausted&) {
+    } catch (const rezor::pc::InputExhausted&) {
     }
     return events;
   }
@@ -66,7 +66,7 @@ TEST_F(MouseTest, StartupFindsTheDriverAndKeepsThePointerOnTheTextRows) {
   EXPECT_TRUE(rezor::MousePresent);
   EXPECT_EQ(rezor::MouseShowCounter, -1);
   EXPECT_FALSE(rezor::MouseVisible);
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
   EXPECT_NE(rezor::PointerGuard.before, nullptr);
   EXPECT_NE(rezor::PointerGuard.hide_one_level, nullptr);
   rezor::SetMousePos(80, 40);
@@ -87,12 +87,12 @@ TEST_F(MouseTest, ShowAndHideFollowTheDriverCounterNeverAboveZero) {
   EXPECT_TRUE(rezor::MouseVisible);
   rezor::HideMouse();
   EXPECT_EQ(rezor::MouseShowCounter, -1);
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
   EXPECT_FALSE(rezor::MouseVisible);
   rezor::HideMouse();
   rezor::ShowMouse();
   EXPECT_EQ(rezor::MouseShowCounter, -1);
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
   EXPECT_FALSE(rezor::MouseVisible);
 }
 
@@ -108,20 +108,20 @@ TEST_F(MouseTest, ButtonEventsBecomeRegionHits) {
   struct Case {
     const char* name;
     std::vector<Region> regions;
-    std::function<void(pc::ScriptedHost&)> script;
+    std::function<void(rezor::pc::ScriptedHost&)> script;
     std::vector<Hit> hits;
   } cases[] = {
       {"left click in a GET region: press, then release (one host read, two events)",
        {get_field, read_screen},
-       [](pc::ScriptedHost& h) { h.Click(15, 5); },
+       [](rezor::pc::ScriptedHost& h) { h.Click(15, 5); },
        {{0x02, kGet}, {0x04, kGet}}},
       {"right click: the press matches nothing, the release the whole screen",
        {get_field, read_screen},
-       [](pc::ScriptedHost& h) { h.RightClick(15, 5); },
+       [](rezor::pc::ScriptedHost& h) { h.RightClick(15, 5); },
        {{0x10, kScreen}}},
       {"movement with no button held gives nothing",
        {get_field, read_screen},
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.MouseAt(12, 5);
          h.MouseAt(13, 5);
          h.MouseAt(40, 9);
@@ -129,7 +129,7 @@ TEST_F(MouseTest, ButtonEventsBecomeRegionHits) {
        {}},
       {"a drag with the left button held gives 02h for every move",
        {get_field},
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.MouseAt(12, 5, 1);
          h.MouseAt(13, 5, 1);
          h.MouseAt(14, 5, 1);
@@ -138,7 +138,7 @@ TEST_F(MouseTest, ButtonEventsBecomeRegionHits) {
        {{0x02, kGet}, {0x02, kGet}, {0x02, kGet}, {0x04, kGet}}},
       {"a release outside every region still updates the previous buttons",
        {get_field},
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.MouseAt(15, 5, 1);
          h.MouseAt(30, 5, 0);  // released here: no region
          h.MouseAt(15, 5, 0);  // back over the field: nothing is released any more
@@ -146,14 +146,14 @@ TEST_F(MouseTest, ButtonEventsBecomeRegionHits) {
        {{0x02, kGet}}},
       {"overlapping regions: the one added last wins",
        {{1, 1, 80, 25, 1, 0x06}, {10, 5, 20, 5, 2, 0x06}},
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.Click(15, 5);
          h.Click(30, 5);
        },
        {{0x02, 2}, {0x04, 2}, {0x02, 1}, {0x04, 1}}},
       {"bounds are inclusive on all four sides",
        {{10, 5, 20, 7, 3, 0x06}},
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.Click(10, 5);
          h.Click(20, 7);
          h.Click(9, 6);
@@ -164,14 +164,14 @@ TEST_F(MouseTest, ButtonEventsBecomeRegionHits) {
        {{0x02, 3}, {0x04, 3}, {0x02, 3}, {0x04, 3}}},
       {"every bit of the mask must be accepted: two buttons held is no left press",
        {get_field},
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.MouseAt(15, 5, 3);
          h.MouseAt(15, 5, 0);
        },
        {}},
       {"the middle button",
        {{10, 5, 20, 5, 4, 0x60}},
-       [](pc::ScriptedHost& h) {
+       [](rezor::pc::ScriptedHost& h) {
          h.MouseAt(15, 5, 4);
          h.MouseAt(15, 5, 0);
        },
@@ -196,8 +196,8 @@ TEST_F(MouseTest, ButtonEventsBecomeRegionHits) {
 TEST_F(MouseTest, AHitCarriesPositionsWindowPositionAndShiftState) {
   AddRegions({{10, 5, 20, 5, 9, 0x06}});
   rezor::ActivateMouseRegions();
-  pc::SetWindow(5, 3, 60, 20);
-  pc::Bios().keyboard_flags = 0x40;                 // Caps Lock on
+  rezor::pc::SetWindow(5, 3, 60, 20);
+  rezor::pc::Bios().keyboard_flags = 0x40;                 // Caps Lock on
   host.TerminalInput("\x1b[<20;17;5M");             // left press with Shift and Ctrl
   InputEvent e;
   rezor::WaitInput(e);
@@ -241,7 +241,7 @@ TEST_F(MouseTest, KeysCarryTheShiftStateTheTerminalReportedWithThem) {
       {"\x1b[1;4B", 0xA0, 0, 0x0A},    // Alt-Shift-Down: Alt's code
       {"\x7f", 0, 8, 0x00},            // Backspace
   };
-  pc::Bios().keyboard_flags = 0x20;  // Num Lock on
+  rezor::pc::Bios().keyboard_flags = 0x20;  // Num Lock on
   std::string burst;
   for (const Case& c : cases) burst += c.bytes;
   host.TerminalInput(burst);
@@ -344,8 +344,8 @@ TEST_F(MouseTest, ADoubleClickAtExactlyTheIntervalCounts) {
     host.After(1000);
     host.Advance(1000 * 1000);
     // Start just after a tick begins, so that each gap spans a known number of ticks.
-    const std::uint32_t before = pc::TimerTicks();
-    while (pc::TimerTicks() == before) host.Advance(100);
+    const std::uint32_t before = rezor::pc::TimerTicks();
+    while (rezor::pc::TimerTicks() == before) host.Advance(100);
     host.Click(15, 5);
     host.After(c.gap_ms);
     host.Click(15, 5);
@@ -373,8 +373,8 @@ TEST_F(MouseTest, OnlyTheLastCaptureBetweenTwoPollsIsProcessed) {
   AddRegions({{10, 5, 20, 5, 1, 0x06}});
   rezor::ActivateMouseRegions();
   // The driver calls the handler twice before the program polls: press, release.
-  rezor::MouseEventHandler(pc::kLeftDown, 1, 14 * 8, 4 * 8);
-  rezor::MouseEventHandler(pc::kLeftUp, 0, 14 * 8, 4 * 8);
+  rezor::MouseEventHandler(rezor::pc::kLeftDown, 1, 14 * 8, 4 * 8);
+  rezor::MouseEventHandler(rezor::pc::kLeftUp, 0, 14 * 8, 4 * 8);
   host.Type("z");
   EXPECT_TRUE(rezor::InputReady());  // for the key: the release alone is no hit
   EXPECT_EQ(rezor::PendingEvent.region_code, 0);
@@ -383,7 +383,7 @@ TEST_F(MouseTest, OnlyTheLastCaptureBetweenTwoPollsIsProcessed) {
   rezor::WaitInput(key);
   EXPECT_EQ(key.source, rezor::kKeyboardEvent);
   // The next capture alone is a hit.
-  rezor::MouseEventHandler(pc::kLeftDown, 1, 14 * 8, 4 * 8);
+  rezor::MouseEventHandler(rezor::pc::kLeftDown, 1, 14 * 8, 4 * 8);
   EXPECT_TRUE(rezor::InputReady());
   EXPECT_EQ(rezor::PendingEvent.button_mask, 0x02);
 }
@@ -391,11 +391,11 @@ TEST_F(MouseTest, OnlyTheLastCaptureBetweenTwoPollsIsProcessed) {
 TEST_F(MouseTest, ActivationInstallsTheHandlerAndDeactivationPutsThePreviousOneBack) {
   static int other_calls = 0;
   other_calls = 0;
-  pc::MouseHandler other = [](std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) {
+  rezor::pc::MouseHandler other = [](std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) {
     ++other_calls;
   };
-  std::uint16_t other_mask = pc::kLeftDown;
-  pc::MouseSwapHandler(other, other_mask);  // a handler of someone else's
+  std::uint16_t other_mask = rezor::pc::kLeftDown;
+  rezor::pc::MouseSwapHandler(other, other_mask);  // a handler of someone else's
 
   AddRegions({{10, 5, 20, 5, 1, 0x06}});
   rezor::ActivateMouseRegions();
@@ -424,13 +424,13 @@ TEST_F(MouseTest, DeactivatingInactiveRegionsDoesNothing) {
   rezor::DeactivateMouseRegions();
   EXPECT_EQ(rezor::MouseRegions, list);
   EXPECT_EQ(rezor::MouseShowCounter, -1);
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
   EXPECT_TRUE(rezor::NothingSaved);
   rezor::ActivateMouseRegions();
   rezor::ActivateMouseRegions();  // already active: shown once only
-  EXPECT_EQ(pc::MousePointerCounter(), 0);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), 0);
   rezor::DeactivateMouseRegions();
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
 }
 
 TEST_F(MouseTest, ActivatingAnEmptyListDoesNothing) {
@@ -451,7 +451,7 @@ TEST_F(MouseTest, RegionsAddedWhileActiveAreSeenByTheNextEvent) {
 }
 
 TEST_F(MouseTest, PopMouseBringsBackTheActiveRegionsOfThePush) {
-  std::size_t heap_before = pc::HeapInUse();
+  std::size_t heap_before = rezor::pc::HeapInUse();
   AddRegions({{10, 5, 20, 5, 1, 0x06}});
   rezor::ActivateMouseRegions();
   rezor::MouseRegion* form_regions = rezor::MouseRegions;
@@ -460,7 +460,7 @@ TEST_F(MouseTest, PopMouseBringsBackTheActiveRegionsOfThePush) {
   EXPECT_EQ(rezor::MouseRegions, nullptr);
   EXPECT_FALSE(rezor::MouseRegionsActive);
   EXPECT_FALSE(rezor::MouseVisible);
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
   EXPECT_FALSE(host.mouse_reporting());  // handler removed, pointer hidden
   host.Click(15, 5);
   EXPECT_EQ(Drain().size(), 0u);
@@ -479,7 +479,7 @@ TEST_F(MouseTest, PopMouseBringsBackTheActiveRegionsOfThePush) {
   EXPECT_EQ(rezor::MouseRegions, form_regions);
   EXPECT_TRUE(rezor::MouseRegionsActive);
   EXPECT_TRUE(rezor::MouseVisible);
-  EXPECT_EQ(pc::MousePointerCounter(), 0);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), 0);
   EXPECT_TRUE(host.mouse_reporting());
   host.Click(35, 8);
   host.Click(15, 5);
@@ -488,7 +488,7 @@ TEST_F(MouseTest, PopMouseBringsBackTheActiveRegionsOfThePush) {
   EXPECT_EQ(form_events[0].region_code, 1);
 
   rezor::DeactivateMouseRegions();
-  EXPECT_EQ(pc::HeapInUse(), heap_before);  // the box's regions and the entry went back
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap_before);  // the box's regions and the entry went back
 }
 
 TEST_F(MouseTest, PopMouseOfAnInactivePushLeavesTheRegionsInactive) {
@@ -498,7 +498,7 @@ TEST_F(MouseTest, PopMouseOfAnInactivePushLeavesTheRegionsInactive) {
   rezor::PopMouse();
   EXPECT_EQ(rezor::MouseRegions, list);
   EXPECT_FALSE(rezor::MouseRegionsActive);
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
 }
 
 TEST_F(MouseTest, FailuresRaiseTheirErrorsAndChangeNothing) {
@@ -512,7 +512,7 @@ TEST_F(MouseTest, FailuresRaiseTheirErrorsAndChangeNothing) {
        "Empty mouse stack [PopMouse]"},
       {"push without memory for the entry",
        [] {
-         pc::SetHeapBudget(0);
+         rezor::pc::SetHeapBudget(0);
          rezor::PushMouse();
        },
        217, "Insufficient memory[PushMouse]"},
@@ -530,7 +530,7 @@ TEST_F(MouseTest, FailuresRaiseTheirErrorsAndChangeNothing) {
     EXPECT_EQ(rezor::MouseStack, nullptr);
     EXPECT_EQ(rezor::MouseRegions, list);
     EXPECT_TRUE(rezor::MouseRegionsActive);
-    EXPECT_EQ(pc::MousePointerCounter(), 0);
+    EXPECT_EQ(rezor::pc::MousePointerCounter(), 0);
   }
 }
 
@@ -539,7 +539,7 @@ TEST_F(MouseTest, PopMouseOnAnEmptyStackHaltsWith218) {
 }
 
 TEST_F(MouseTest, ARegionWithoutMemoryIsLeftOut) {
-  pc::SetHeapBudget(0);
+  rezor::pc::SetHeapBudget(0);
   rezor::AddMouseRegion(1, 1, 80, 25, 1, 0x06);
   EXPECT_EQ(rezor::MouseRegions, nullptr);
   EXPECT_EQ(rezor::ErrorNumber, 0);
@@ -551,7 +551,7 @@ TEST_F(MouseTest, ExitStepRemovesTheHandler) {
   rezor::MouseExit();
   EXPECT_FALSE(rezor::MouseRegionsActive);
   EXPECT_FALSE(host.mouse_reporting());
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
 }
 
 TEST_F(MouseTest, KeysArriveThroughWaitInputAsOneEvent) {
@@ -559,10 +559,10 @@ TEST_F(MouseTest, KeysArriveThroughWaitInputAsOneEvent) {
     std::uint16_t key;
     std::uint8_t code, character;
   } cases[] = {
-      {pc::F1, 0x3B, 0}, {pc::Del, 0x53, 0},  {pc::Enter, 0, 13},
-      {pc::Esc, 0, 27},  {pc::KeyForChar('a'), 0, 'a'},
+      {rezor::pc::F1, 0x3B, 0}, {rezor::pc::Del, 0x53, 0},  {rezor::pc::Enter, 0, 13},
+      {rezor::pc::Esc, 0, 27},  {rezor::pc::KeyForChar('a'), 0, 'a'},
   };
-  pc::Bios().keyboard_flags = 0x20;
+  rezor::pc::Bios().keyboard_flags = 0x20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     host.Press(c.key);
@@ -615,13 +615,13 @@ TEST_F(MouseTest, PointerGuardKeepsDirectWritesIntactUnderThePointer) {
   EXPECT_EQ(host.Char(5, 5), 'Y');
   EXPECT_EQ(host.Attr(5, 5), 0x1F ^ 0x77);
   EXPECT_EQ(rezor::MouseShowCounter, 0);
-  EXPECT_EQ(pc::MousePointerCounter(), 0);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), 0);
 
   rezor::TextAttribute = 0x2E;
-  pc::SetWindow(3, 4, 8, 6);
+  rezor::pc::SetWindow(3, 4, 8, 6);
   rezor::ClearWindow();
   EXPECT_EQ(host.Attr(5, 5), 0x2E ^ 0x77);
-  EXPECT_EQ(pc::MousePointerCounter(), 0);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), 0);
 
   host.MouseAt(40, 20);
   DeliverAll();
@@ -656,7 +656,7 @@ TEST_F(NoMouseTest, WithoutADriverOnlyKeysArriveAndNothingFails) {
   EXPECT_EQ(rezor::MouseShowCounter, -1);
 
   host.Click(15, 5);
-  host.Press(pc::F2);
+  host.Press(rezor::pc::F2);
   host.Type("q");
   InputEvent e;
   rezor::WaitInput(e);
@@ -686,7 +686,7 @@ TEST_F(MouseTest, SwitchingMouseUseOffMakesTheCallsNoOps) {
   rezor::ShowMouse();
   rezor::AddMouseRegion(1, 1, 80, 25, 1, 0x06);
   rezor::PushMouse();
-  EXPECT_EQ(pc::MousePointerCounter(), -1);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), -1);
   EXPECT_EQ(rezor::MouseRegions, nullptr);
   EXPECT_EQ(rezor::MouseStack, nullptr);
   std::uint8_t col = 9, row = 9;

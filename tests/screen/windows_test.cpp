@@ -1,20 +1,20 @@
 // The window stack: saved rectangles come back cell for cell, last saved first;
 // the pointer's mark never ends up in saved cells; the memory and empty-stack
 // errors leave stack and screen as they were.
-#include "screen/windows.h"
+#include "rezor/screen/windows.h"
 
 #include <cstring>
 #include <functional>
 #include <vector>
 
-#include "errors/errors.h"
-#include "platform/heap.h"
-#include "platform/text_layer.h"
-#include "platform/video_card.h"
-#include "platform/view_hints.h"
-#include "screen/boxes.h"
-#include "screen/core/video.h"
-#include "screen/mouse.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/platform/pc/text_layer.h"
+#include "rezor/platform/pc/video_card.h"
+#include "rezor/platform/pc/view_hints.h"
+#include "rezor/screen/boxes.h"
+#include "rezor/screen/core/video.h"
+#include "rezor/screen/mouse.h"
 #include "tests/screen/layer_setup.h"
 #include "tests/support/machine_test.h"
 
@@ -34,8 +34,8 @@ class WindowsTest : public testing_support::StartedTest {
   }
 
   static std::vector<std::uint8_t> Screen() {
-    const std::uint8_t* p = pc::ActiveTextBuffer();
-    return {p, p + 25 * pc::kBytesPerRow};
+    const std::uint8_t* p = rezor::pc::ActiveTextBuffer();
+    return {p, p + 25 * rezor::pc::kBytesPerRow};
   }
 
   static int Depth() {
@@ -53,7 +53,7 @@ class WindowsTest : public testing_support::StartedTest {
 };
 
 TEST_F(WindowsTest, PopRestoresEveryCellOfThePushedRectangle) {
-  const std::size_t heap = pc::HeapInUse();  // what the started layers hold
+  const std::size_t heap = rezor::pc::HeapInUse();  // what the started layers hold
   struct Rect {
     int left, top, right, bottom;
   } rects[] = {{3, 10, 78, 15}, {1, 1, 80, 25}, {80, 25, 80, 25}, {1, 7, 1, 9}, {5, 3, 40, 3}};
@@ -73,7 +73,7 @@ TEST_F(WindowsTest, PopRestoresEveryCellOfThePushedRectangle) {
     EXPECT_EQ(Depth(), 0);
     EXPECT_TRUE(Screen() == before);
   }
-  EXPECT_EQ(pc::HeapInUse(), heap);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap);
 }
 
 TEST_F(WindowsTest, NestedPushesArePoppedInReverseOrder) {
@@ -93,19 +93,19 @@ TEST_F(WindowsTest, NestedPushesArePoppedInReverseOrder) {
 // The top window is the active box a smaller terminal keeps in view (0-based);
 // a focus point set over one window does not outlive a push or a pop.
 TEST_F(WindowsTest, TheTopWindowIsTheActiveBox) {
-  EXPECT_TRUE(pc::CurrentViewHints().active_box.empty());
+  EXPECT_TRUE(rezor::pc::CurrentViewHints().active_box.empty());
   rezor::PushWindow(1, 1, 42, 13);
-  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{0, 0, 41, 12}));
-  pc::SetFocusPoint(5, 5);
+  EXPECT_EQ(rezor::pc::CurrentViewHints().active_box, (rezor::pc::ScreenRect{0, 0, 41, 12}));
+  rezor::pc::SetFocusPoint(5, 5);
   rezor::PushWindow(20, 5, 62, 21);
-  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{19, 4, 61, 20}));
-  EXPECT_EQ(pc::CurrentViewHints().focus_col, -1);
-  pc::SetFocusPoint(30, 10);
+  EXPECT_EQ(rezor::pc::CurrentViewHints().active_box, (rezor::pc::ScreenRect{19, 4, 61, 20}));
+  EXPECT_EQ(rezor::pc::CurrentViewHints().focus_col, -1);
+  rezor::pc::SetFocusPoint(30, 10);
   rezor::PopWindow();
-  EXPECT_EQ(pc::CurrentViewHints().active_box, (pc::ScreenRect{0, 0, 41, 12}));
-  EXPECT_EQ(pc::CurrentViewHints().focus_col, -1);
+  EXPECT_EQ(rezor::pc::CurrentViewHints().active_box, (rezor::pc::ScreenRect{0, 0, 41, 12}));
+  EXPECT_EQ(rezor::pc::CurrentViewHints().focus_col, -1);
   rezor::PopWindow();
-  EXPECT_TRUE(pc::CurrentViewHints().active_box.empty());
+  EXPECT_TRUE(rezor::pc::CurrentViewHints().active_box.empty());
 }
 
 TEST_F(WindowsTest, A255CornerSavesTheCurrentWindow) {
@@ -113,7 +113,7 @@ TEST_F(WindowsTest, A255CornerSavesTheCurrentWindow) {
     SCOPED_TRACE(which);
     std::uint8_t corners[4] = {2, 2, 3, 3};
     corners[which] = rezor::kCurrentWindow;
-    pc::SetWindow(5, 6, 20, 10);
+    rezor::pc::SetWindow(5, 6, 20, 10);
     rezor::PushWindow(corners[0], corners[1], corners[2], corners[3]);
     ASSERT_EQ(Depth(), 1);
     const rezor::SavedWindow& w = *rezor::WindowStack;
@@ -137,7 +137,7 @@ TEST_F(WindowsTest, FailuresRaiseTheirErrorsAndChangeNothing) {
     std::uint16_t number;
     const char* where;
   } cases[] = {
-      {"pop from an empty stack", pc::kDefaultHeapBytes, [] { rezor::PopWindow(); }, 218,
+      {"pop from an empty stack", rezor::pc::kDefaultHeapBytes, [] { rezor::PopWindow(); }, 218,
        "Empty Window Stack [PopWindow]"},
       {"no memory for the entry", 0, [] { rezor::PushWindow(1, 1, 80, 25); }, 217,
        "Insufficient Memory [PushWindow]"},
@@ -149,40 +149,40 @@ TEST_F(WindowsTest, FailuresRaiseTheirErrorsAndChangeNothing) {
   std::vector<std::uint8_t> before = Screen();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::SetHeapBudget(c.heap);
+    rezor::pc::SetHeapBudget(c.heap);
     rezor::ErrorNumber = 0;
     c.action();
     EXPECT_EQ(rezor::ErrorNumber, c.number);
     EXPECT_EQ(rezor::ErrorWhere, c.where);
     EXPECT_EQ(Depth(), 0);
-    EXPECT_EQ(pc::HeapInUse(), 0u);  // a half-made entry went back
+    EXPECT_EQ(rezor::pc::HeapInUse(), 0u);  // a half-made entry went back
     EXPECT_TRUE(Screen() == before);
-    EXPECT_TRUE(pc::CurrentViewHints().active_box.empty());  // no window became active
+    EXPECT_TRUE(rezor::pc::CurrentViewHints().active_box.empty());  // no window became active
   }
 }
 
 TEST_F(WindowsTest, ErrorsHaltWithTheirNumbers) {
   EXPECT_EQ(RunToEnd([] { rezor::PopWindow(); }), 218);
-  pc::SetHeapBudget(64);
+  rezor::pc::SetHeapBudget(64);
   EXPECT_EQ(RunToEnd([] { rezor::PushWindow(1, 1, 80, 25); }), 217);
   // The halt screen names the place on its fourth row (and empties ErrorWhere).
   EXPECT_EQ(host.RowText(4).substr(0, 44), "Insufficient Memory  [PushWindow/FillWindow]");
 }
 
 TEST_F(WindowsTest, TheStackDepthIsLimitedOnlyByMemory) {
-  const std::size_t heap = pc::HeapInUse();  // what the started layers hold
+  const std::size_t heap = rezor::pc::HeapInUse();  // what the started layers hold
   for (int i = 0; i < 100; ++i) rezor::PushWindow(1, 1, 80, 25);
   EXPECT_EQ(Depth(), 100);
   for (int i = 0; i < 100; ++i) rezor::PopWindow();
-  EXPECT_EQ(pc::HeapInUse(), heap);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap);
 }
 
 // A rectangle reaching past the screen keeps the copy on the screen: the cells
 // that exist come back, nothing around screen memory is touched.
 TEST_F(WindowsTest, CellsOffTheScreenAreNeitherSavedNorWritten) {
   std::vector<std::uint8_t> before = Screen();
-  std::uint8_t* past_end = pc::ActiveTextBuffer() + 25 * pc::kBytesPerRow;
-  std::memset(past_end, 0xEE, 4 * pc::kBytesPerRow);
+  std::uint8_t* past_end = rezor::pc::ActiveTextBuffer() + 25 * rezor::pc::kBytesPerRow;
+  std::memset(past_end, 0xEE, 4 * rezor::pc::kBytesPerRow);
   rezor::PushWindow(70, 20, 90, 30);
   rezor::PushWindow(0, 0, 3, 3);
   for (int row = 20; row <= 25; ++row) rezor::PutText(std::string(11, '*'), row, 70, 0x11);
@@ -190,7 +190,7 @@ TEST_F(WindowsTest, CellsOffTheScreenAreNeitherSavedNorWritten) {
   rezor::PopWindow();
   rezor::PopWindow();
   EXPECT_TRUE(Screen() == before);
-  for (int i = 0; i < 4 * pc::kBytesPerRow; ++i) ASSERT_EQ(past_end[i], 0xEE) << i;
+  for (int i = 0; i < 4 * rezor::pc::kBytesPerRow; ++i) ASSERT_EQ(past_end[i], 0xEE) << i;
 }
 
 TEST_F(WindowsTest, ThePointerIsNeverInTheSavedCells) {
@@ -199,7 +199,7 @@ TEST_F(WindowsTest, ThePointerIsNeverInTheSavedCells) {
   host.MouseAt(5, 5);
   while (host.InputPending()) rezor::InputReady();
   const std::uint8_t under = host.Attr(5, 5) ^ 0x77;  // the pointer is drawn there
-  ASSERT_EQ(pc::MousePointerCounter(), 0);
+  ASSERT_EQ(rezor::pc::MousePointerCounter(), 0);
 
   rezor::PushWindow(1, 1, 10, 10);
   const rezor::SavedWindow& w = *rezor::WindowStack;
@@ -213,7 +213,7 @@ TEST_F(WindowsTest, ThePointerIsNeverInTheSavedCells) {
   EXPECT_EQ(host.Attr(5, 5), 0x1F ^ 0x77);
   rezor::PopWindow();
   EXPECT_EQ(host.Attr(5, 5), under ^ 0x77);
-  EXPECT_EQ(pc::MousePointerCounter(), 0);
+  EXPECT_EQ(rezor::pc::MousePointerCounter(), 0);
 
   rezor::DeactivateMouseRegions();
   EXPECT_EQ(host.Attr(5, 5), under);

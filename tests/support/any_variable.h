@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/get_table.h"
-#include "forms/get_type.h"
-#include "platform/pstring.h"
-#include "platform/real48.h"
+#include "rezor/forms/get_table.h"
+#include "rezor/forms/get_type.h"
+#include "rezor/platform/pc/pstring.h"
+#include "rezor/platform/pc/real48.h"
 
 namespace testing_support {
 
 struct AnyVariable {
-  pc::PString<20> text{"hello"};  // String, ReadOnly, Password
-  pc::PString<10> date;
-  pc::PString<8> time;
+  rezor::pc::PString<20> text{"hello"};  // String, ReadOnly, Password
+  rezor::pc::PString<10> date;
+  rezor::pc::PString<8> time;
   std::uint8_t byte = 0;  // Byte, Logical
   char ch = 'c';
   std::uint16_t word = 0;
@@ -25,7 +25,7 @@ struct AnyVariable {
   std::int8_t shortint = 0;
   std::int32_t longint = 0;
   std::uint32_t memo = 0;
-  pc::Real48 real;
+  rezor::pc::Real48 real;
 
   rezor::GetVar For(rezor::GetType t) {
     using rezor::GetType;

@@ -1,37 +1,37 @@
 #include "tests/support/machine_test.h"
 
-#include "platform/dos.h"
-#include "platform/machine.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/pc/machine.h"
 
 namespace testing_support {
 
 void MachineTest::SetUp() {
-  pc::SetHost(&host);
-  pc::PowerOn();
+  rezor::pc::SetHost(&host);
+  rezor::pc::PowerOn();
   home_dir_.emplace("quintaro-test");
   home_ = home_dir_->path();
-  pc::DosSetRoot(home_);
+  rezor::pc::DosSetRoot(home_);
 }
 
 void MachineTest::TearDown() {
-  pc::DosCloseAll();
+  rezor::pc::DosCloseAll();
   home_dir_.reset();
 }
 
 int MachineTest::RunToEnd(const std::function<void()>& body) {
   try {
     body();
-  } catch (const pc::ProgramEnded& end) {
+  } catch (const rezor::pc::ProgramEnded& end) {
     return end.code;
   }
   return -1;
 }
 
 void MachineTest::PowerOnAgain(bool monochrome) {
-  pc::MachineOptions options;
+  rezor::pc::MachineOptions options;
   options.monochrome = monochrome;
-  pc::PowerOn(options);
-  pc::DosSetRoot(home_);
+  rezor::pc::PowerOn(options);
+  rezor::pc::DosSetRoot(home_);
 }
 
 }  // namespace testing_support

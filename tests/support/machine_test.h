@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/scripted_host.h"
+#include "rezor/platform/hosts/scripted_host.h"
 #include "tests/support/files.h"
 
 namespace testing_support {
@@ -26,7 +26,7 @@ class MachineTest : public ::testing::Test {
   // Host path of a DOS-relative file in the home directory.
   std::string HostPath(const std::string& relative) const { return home_ + "/" + relative; }
 
-  pc::ScriptedHost host;
+  rezor::pc::ScriptedHost host;
   std::optional<TempDir> home_dir_;
   std::string home_;
 };

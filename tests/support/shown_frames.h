@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scripted_host.h"
-#include "platform/video_card.h"
-#include "screen/core/video.h"
+#include "rezor/platform/hosts/scripted_host.h"
+#include "rezor/platform/pc/video_card.h"
+#include "rezor/screen/core/video.h"
 
 namespace testing_support {
 
@@ -22,7 +22,7 @@ struct Snapshot {
   std::vector<std::uint8_t> cells;
   std::uint16_t cursor_shape = 0;
   std::int64_t micros = 0;
-  pc::ViewHints hints;  // the active box and the focus point, 0-based
+  rezor::pc::ViewHints hints;  // the active box and the focus point, 0-based
 
   std::uint8_t Char(int col, int row) const { return cells[Offset(col, row)]; }
   std::uint8_t Attr(int col, int row) const { return cells[Offset(col, row) + 1]; }
@@ -32,16 +32,16 @@ struct Snapshot {
     return s;
   }
   static std::size_t Offset(int col, int row) {
-    return static_cast<std::size_t>((row - 1) * pc::kBytesPerRow + (col - 1) * 2);
+    return static_cast<std::size_t>((row - 1) * rezor::pc::kBytesPerRow + (col - 1) * 2);
   }
 };
 
-class SnapshotHost : public pc::ScriptedHost {
+class SnapshotHost : public rezor::pc::ScriptedHost {
  public:
-  void Present(const pc::Frame& frame) override {
+  void Present(const rezor::pc::Frame& frame) override {
     ScriptedHost::Present(frame);
     Snapshot s;
-    s.cells.assign(frame.cells, frame.cells + frame.rows * pc::kBytesPerRow);
+    s.cells.assign(frame.cells, frame.cells + frame.rows * rezor::pc::kBytesPerRow);
     s.cursor_shape = frame.cursor_shape;
     s.hints = frame.hints;
     s.micros = micros();
@@ -62,8 +62,8 @@ inline void Backdrop() {
 
 // The active screen memory, every row the screen has.
 inline std::vector<std::uint8_t> ScreenMemory() {
-  const std::uint8_t* p = pc::ActiveTextBuffer();
-  return {p, p + rezor::ScreenRows() * pc::kBytesPerRow};
+  const std::uint8_t* p = rezor::pc::ActiveTextBuffer();
+  return {p, p + rezor::ScreenRows() * rezor::pc::kBytesPerRow};
 }
 
 }  // namespace testing_support

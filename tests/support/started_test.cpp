@@ -1,7 +1,7 @@
 // StartedTest's start-up, apart from the machine fixture so that the platform's
 // tests link the platform alone and every other layer's tests the toolkit.
+#include "rezor/toolkit/startup.h"
 #include "tests/support/machine_test.h"
-#include "toolkit/startup.h"
 
 namespace testing_support {
 

@@ -1,23 +1,23 @@
 // Table files on disk: the bytes the engine writes, the files it accepts and
 // refuses, its errors and their texts, and the DOS calls a record costs.
-#include "tables/dbf_file.h"
+#include "rezor/tables/dbf_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "errors/errors.h"
-#include "platform/faults.h"
-#include "platform/heap.h"
-#include "tables/dbf_file_internal.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/faults.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/tables/dbf_file_internal.h"
 #include "tests/tables/dos_count.h"
 #include "tests/tables/tables_fixture.h"
 
 namespace tables_test {
 namespace {
 
-using pc::faults::DosCall;
+using rezor::pc::faults::DosCall;
 using rezor::DbfControl;
 
 class DbfFile : public TablesTest {
@@ -29,7 +29,7 @@ class DbfFile : public TablesTest {
     return c;
   }
   void SetDate(int year, int month, int day) {
-    pc::LocalTime t;
+    rezor::pc::LocalTime t;
     t.year = year, t.month = month, t.day = day;
     host.SetClock(t);
   }
@@ -60,7 +60,7 @@ TEST_F(DbfFile, CreatesTheVersionTableByteForByte) {
   EXPECT_EQ(ReadHostFile("T.DBF"), VersionTableImage());
   EXPECT_EQ(list[0].name.str(), "NUM");  // the list is normalised in place
   EXPECT_EQ(list[0].type, 'N');
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 TEST_F(DbfFile, CreatesTheSettingsTable) {
@@ -197,7 +197,7 @@ TEST_F(DbfFile, TheEndMarkerMovesOnlyWhenTheTableIsClosed) {
   EXPECT_EQ(ReadHostFile("T.DBF"), expected);  // 72 bytes
   EXPECT_EQ(t.state, rezor::kDbfClosed);
   EXPECT_EQ(t.raw_record, nullptr);
-  EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap_at_start_);
 }
 
 TEST_F(DbfFile, ClosingATableThatWasOnlyReadWritesNothing) {
@@ -334,8 +334,8 @@ TEST_F(DbfFile, VersionBytes) {
       ExpectError(210, "T.DBF is not a dBASE database.");
       EXPECT_EQ(t.state, rezor::kDbfClosed);
     }
-    EXPECT_EQ(pc::DosOpenHandles(), 0);
-    EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
+    EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
+    EXPECT_EQ(rezor::pc::HeapInUse(), heap_at_start_);
   }
 }
 
@@ -398,8 +398,8 @@ TEST_F(DbfFile, DamagedFilesAreRefusedWithTheEnginesErrors) {
     DbfControl t = Open("T");
     ExpectError(c.number, c.where);
     EXPECT_EQ(t.state, rezor::kDbfClosed);
-    EXPECT_EQ(pc::DosOpenHandles(), 0);
-    EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
+    EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
+    EXPECT_EQ(rezor::pc::HeapInUse(), heap_at_start_);
   }
 }
 
@@ -499,36 +499,36 @@ TEST_F(DbfFile, FailuresToOpen) {
   ExpectError(5, "Failure to open T.DBF [OpenDbf]");
   std::filesystem::permissions(HostPath("T.DBF"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
-  pc::faults::Arm(DosCall::Open, 4);  // too many open files
+  rezor::pc::faults::Arm(DosCall::Open, 4);  // too many open files
   Open("T");
   ExpectError(4, "Failure to open T.DBF [OpenDbf]");
 
-  pc::faults::Arm(DosCall::Read, 30);
+  rezor::pc::faults::Arm(DosCall::Read, 30);
   Open("T");
   ExpectError(30, "Error reading T.DBF");
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 TEST_F(DbfFile, FailuresInRecordTransfers) {
   KeepGoingOnError();
   WriteHostFile("T.DBF", Dbase3Image(0x03, {{"A", 'C', 3, 0}}, {" abc", " def"}));
   DbfControl t = Open("T");
-  pc::faults::Arm(DosCall::Seek, pc::kDosSeekError);
+  rezor::pc::faults::Arm(DosCall::Seek, rezor::pc::kDosSeekError);
   rezor::GetDbfRecord(t, 2);
   ExpectError(25, "File:  T.DBF  [GetDbfRecord]");
   EXPECT_TRUE(t.at_end);
   EXPECT_EQ(t.record_number, 1);
 
-  pc::faults::Arm(DosCall::Read, 30);
+  rezor::pc::faults::Arm(DosCall::Read, 30);
   rezor::GetDbfRecord(t, 2);
   ExpectError(30, "File:  T.DBF  [GetDbfRecord]");
   EXPECT_FALSE(t.at_end);
 
-  pc::faults::Arm(DosCall::Write, 29);
+  rezor::pc::faults::Arm(DosCall::Write, 29);
   rezor::PutDbfRecord(t, 1);
   ExpectError(29, "File:  T.DBF [Replace/Append/PutDbfRecord]");
 
-  pc::faults::Arm(DosCall::Seek, 25);
+  rezor::pc::faults::Arm(DosCall::Seek, 25);
   rezor::PutDbfRecord(t, 1);
   ExpectError(25, "File:  T.DBF [Replace/Append/PutDbfRecord]");
   rezor::CloseDbf(t);
@@ -541,7 +541,7 @@ TEST_F(DbfFile, ADiskFullAppendIsNotCounted) {
   WriteHostFile("T.DBF", Dbase3Image(0x03, {{"A", 'C', 3, 0}}, {" abc"}));
   DbfControl t = Open("T");
   std::memcpy(t.raw_record, " new", 4);
-  pc::faults::ArmShortWrite(2);
+  rezor::pc::faults::ArmShortWrite(2);
   rezor::AppendDbfRecord(t);
   ExpectError(101, "File:  T.DBF [Replace/Append/PutDbfRecord]");
   EXPECT_EQ(t.record_count, 1);
@@ -561,10 +561,10 @@ TEST_F(DbfFile, FailuresWhileClosing) {
     std::uint16_t number;
   };
   const Case kCases[] = {
-      {"stamp stops early", [] { pc::faults::ArmShortWrite(3); }, 101},
-      {"end marker fails", [] { pc::faults::Arm(DosCall::Write, 29, 1); }, 29},
-      {"seek fails", [] { pc::faults::Arm(DosCall::Seek, 25); }, 25},
-      {"close fails", [] { pc::faults::Arm(DosCall::Close, 6); }, 6},
+      {"stamp stops early", [] { rezor::pc::faults::ArmShortWrite(3); }, 101},
+      {"end marker fails", [] { rezor::pc::faults::Arm(DosCall::Write, 29, 1); }, 29},
+      {"seek fails", [] { rezor::pc::faults::Arm(DosCall::Seek, 25); }, 25},
+      {"close fails", [] { rezor::pc::faults::Arm(DosCall::Close, 6); }, 6},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -576,46 +576,46 @@ TEST_F(DbfFile, FailuresWhileClosing) {
     rezor::CloseDbf(t);
     ExpectError(c.number, "File:  T.DBF [CloseDbf(T.DBF)]");
     EXPECT_EQ(t.state, rezor::kDbfClosed);
-    EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
-    pc::faults::DisarmAll();
-    pc::DosCloseAll();
+    EXPECT_EQ(rezor::pc::HeapInUse(), heap_at_start_);
+    rezor::pc::faults::DisarmAll();
+    rezor::pc::DosCloseAll();
   }
 }
 
 TEST_F(DbfFile, FailuresWhileCreating) {
   KeepGoingOnError();
-  pc::faults::Arm(DosCall::Create, pc::kDosAccessDenied);
+  rezor::pc::faults::Arm(DosCall::Create, rezor::pc::kDosAccessDenied);
   Create("T", {{"A", 'C', 1, 0}});
   ExpectError(5, "Error writing T. [CreateDbf]");
 
-  pc::faults::ArmShortWrite(40);
+  rezor::pc::faults::ArmShortWrite(40);
   Create("T.DBF", {{"A", 'C', 1, 0}});
   ExpectError(101, "Error writing T.DBF. [CreateDbf]");
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
   EXPECT_FALSE(HostFileExists("T.DBF"));  // no half header left to trip the next start
 
-  pc::faults::Arm(DosCall::Write, 29, 1);  // the stamp at close
+  rezor::pc::faults::Arm(DosCall::Write, 29, 1);  // the stamp at close
   Create("T", {{"A", 'C', 1, 0}});
   ExpectError(29, "File:  T.DBF [CloseDbf(T.DBF)]");
   EXPECT_FALSE(HostFileExists("T.DBT"));
 
-  pc::faults::Arm(DosCall::Create, pc::kDosAccessDenied, 1);
+  rezor::pc::faults::Arm(DosCall::Create, rezor::pc::kDosAccessDenied, 1);
   Create("M", {{"NOTE", 'M', 10, 0}});
   ExpectError(5, "Cannot create memo file M.DBT [CreateDbf]");
   EXPECT_TRUE(HostFileExists("M.DBF"));
 
-  pc::faults::ArmShortWrite(100, 3);  // header, stamp, marker, then the memo block
+  rezor::pc::faults::ArmShortWrite(100, 3);  // header, stamp, marker, then the memo block
   Create("M", {{"NOTE", 'M', 10, 0}});
   ExpectError(101, "M.DBT [CreateDbf]");
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 
-  pc::faults::Arm(DosCall::Close, 6, 1);
+  rezor::pc::faults::Arm(DosCall::Close, 6, 1);
   Create("M", {{"NOTE", 'M', 10, 0}});
   ExpectError(6, "M.DBT [CreateDbf]");
 }
 
 TEST_F(DbfFile, CreateAndOpenRaiseThroughTheHaltScreen) {
-  pc::faults::Arm(DosCall::Open, pc::kDosAccessDenied);
+  rezor::pc::faults::Arm(DosCall::Open, rezor::pc::kDosAccessDenied);
   Create("T", {{"A", 'C', 1, 0}});
   EXPECT_EQ(RunToEnd([&] { Open("T"); }), 5);
   EXPECT_EQ(rezor::ErrorNumber, 5);
@@ -624,14 +624,14 @@ TEST_F(DbfFile, CreateAndOpenRaiseThroughTheHaltScreen) {
 TEST_F(DbfFile, NotEnoughMemoryToOpen) {
   KeepGoingOnError();
   WriteHostFile("T.DBF", Dbase3Image(0x03, {{"A", 'C', 200, 0}, {"B", 'C', 200, 0}}, {}));
-  pc::SetHeapBudget(64);  // no room for the 401-byte raw record
+  rezor::pc::SetHeapBudget(64);  // no room for the 401-byte raw record
   Open("T");
   ExpectError(217, "Not enough memory to open T.DBF");
-  pc::SetHeapBudget(408);  // the raw record, but not the field table
+  rezor::pc::SetHeapBudget(408);  // the raw record, but not the field table
   Open("T");
   ExpectError(217, "Not enough memory to open T.DBF");
-  EXPECT_EQ(pc::HeapInUse(), 0u);
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::HeapInUse(), 0u);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 // ---- flushing ----------------------------------------------------------------
@@ -658,7 +658,7 @@ TEST_F(DbfFile, FlushAfterWriteCommitsEveryWrite) {
   EXPECT_EQ(t.state, rezor::kDbfChanged);
 
   KeepGoingOnError();
-  pc::faults::Arm(DosCall::Commit, 29);
+  rezor::pc::faults::Arm(DosCall::Commit, 29);
   rezor::PutDbfRecord(t, 1);
   ExpectError(29, "Unable to flush file [FlushFile]");
   rezor::CloseDbf(t);
@@ -686,16 +686,16 @@ TEST_F(DbfFile, FlushBeforeDos330ClosesADuplicate) {
   KeepGoingOnError();
   Create("T", {{"A", 'C', 3, 0}});
   DbfControl t = Open("T");
-  const pc::DosVersionInfo old{3, 20};
+  const rezor::pc::DosVersionInfo old{3, 20};
   ResetDosCounts();
   rezor::detail::FlushFileOn(t.file, old);
   EXPECT_EQ(rezor::ErrorNumber, 0);
   EXPECT_EQ(g_dos_counts.commits, 0);
-  EXPECT_EQ(pc::DosOpenHandles(), 1);
-  pc::faults::Arm(DosCall::Duplicate, 4);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 1);
+  rezor::pc::faults::Arm(DosCall::Duplicate, 4);
   rezor::detail::FlushFileOn(t.file, old);
   ExpectError(219, "Unable to get duplicate file handle [FlushFile]");
-  pc::faults::Arm(DosCall::Close, 6);
+  rezor::pc::faults::Arm(DosCall::Close, 6);
   rezor::detail::FlushFileOn(t.file, old);
   ExpectError(219, "Unable to close duplicate file handle [FlushFile]");
   rezor::CloseDbf(t);
@@ -706,7 +706,7 @@ TEST_F(DbfFile, StampHeaderReportsWithTheTextAsItStands) {
   Create("T", {{"A", 'C', 3, 0}});
   DbfControl t = Open("T");
   rezor::ErrorWhere = "earlier";
-  pc::faults::Arm(DosCall::Write, 29);
+  rezor::pc::faults::Arm(DosCall::Write, 29);
   rezor::StampHeader(t);
   ExpectError(29, "earlier");
   rezor::CloseDbf(t);
@@ -800,7 +800,7 @@ TEST_F(DbfFile, DamagedDbase2Files) {
   WriteHostFile("OLD.DBF", full);  // 32 descriptors and no terminator
   Open("OLD");
   ExpectError(210, "OLD.DBF is not a dBASE database.");
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 // ---- names ---------------------------------------------------------------------

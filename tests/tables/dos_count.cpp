@@ -1,15 +1,15 @@
 #include "tests/tables/dos_count.h"
 
-#include "platform/faults.h"
+#include "rezor/platform/dos/faults.h"
 
 namespace tables_test {
 DosCounts g_dos_counts;
 
 namespace {
 
-using pc::faults::DosCall;
+using rezor::pc::faults::DosCall;
 
-class Counter final : public pc::faults::CallObserver {
+class Counter final : public rezor::pc::faults::CallObserver {
  public:
   void DosCallMade(DosCall call) override {
     switch (call) {
@@ -27,7 +27,7 @@ Counter g_counter;
 // Counting is on for the whole test program, from before main; nothing here
 // removes the observer.
 const bool g_installed = [] {
-  pc::faults::SetCallObserver(&g_counter);
+  rezor::pc::faults::SetCallObserver(&g_counter);
   return true;
 }();
 

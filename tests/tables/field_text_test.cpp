@@ -1,12 +1,12 @@
-#include "tables/field_text.h"
+#include "rezor/tables/field_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "errors/country.h"
-#include "platform/real48.h"
+#include "rezor/errors/country.h"
+#include "rezor/platform/pc/real48.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(FieldText, FixedPointTexts) {
       {-std::ldexp(1.0, -21), 20, "-0.00000047683715820313"},
       {std::ldexp(1.0, -22), 21, "0.000000238418579101563"},
       {1e20, 2, "100000000000000000000.00"},      // too large for the short way
-      {static_cast<double>(pc::Real48(0.1)), 20, "0.10000000000002273737"},
+      {static_cast<double>(rezor::pc::Real48(0.1)), 20, "0.10000000000002273737"},
       {std::ldexp(2.0 - std::ldexp(1.0, -39), 126), 0, "170141183460314489226776631181521715200"},  // the largest
   };
   for (const Fixed& c : kCases) {
@@ -53,7 +53,7 @@ TEST(FieldText, FixedTextIsWithinHalfAUnit) {
     seed = seed * 1103515245u + 12345u;
     const int decimals = static_cast<int>(seed >> 28) % 7;
     seed = seed * 1103515245u + 12345u;
-    const double v = static_cast<double>(pc::Real48(
+    const double v = static_cast<double>(rezor::pc::Real48(
         (static_cast<double>(seed) - 2147483648.0) / std::pow(10.0, (seed >> 8) % 8)));
     const std::string text = rezor::FixedText(v, decimals);
     const double back = std::strtod(text.c_str(), nullptr);

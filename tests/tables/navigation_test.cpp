@@ -1,7 +1,7 @@
 // Record navigation and the deletion mark, on tables shapelib wrote and read back
 // by shapelib in the same test: every record we land on and every mark we set
 // is the one the other implementation sees.
-#include "tables/navigation.h"
+#include "rezor/tables/navigation.h"
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "errors/error_numbers.h"
-#include "errors/errors.h"
-#include "platform/faults.h"
-#include "tables/records.h"
-#include "tables/work_areas.h"
+#include "rezor/errors/error_numbers.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/faults.h"
+#include "rezor/tables/records.h"
+#include "rezor/tables/work_areas.h"
 #include "tests/tables/dos_count.h"
 #include "tests/tables/tables_fixture.h"
 
@@ -25,7 +25,7 @@ namespace {
 
 struct Row {
   std::uint8_t deleted;
-  pc::PString<10> name;
+  rezor::pc::PString<10> name;
   std::int32_t n;
 };
 static_assert(sizeof(Row) == 1 + 11 + 4);
@@ -144,10 +144,10 @@ TEST_F(Navigation, AMarkAfterAFailedWriteTouchesOnlyTheFlag) {
   rezor::USE("T", &row_, sizeof row_);
   rezor::GoTo(3);
   row_.name = "intruder";
-  pc::faults::ArmShortWrite(2);  // the disk is full
+  rezor::pc::faults::ArmShortWrite(2);  // the disk is full
   rezor::Append();
   EXPECT_EQ(rezor::ErrorNumber, 101);
-  pc::faults::DisarmAll();
+  rezor::pc::faults::DisarmAll();
   EXPECT_EQ(rezor::RecNo(), 3);
   rezor::Delete();
   ASSERT_EQ(rezor::ErrorNumber, 0);

@@ -1,6 +1,6 @@
 // The floating value of numeric fields with decimals (the shared platform type):
 // the engine's table of values, both ways.
-#include "platform/real48.h"
+#include "rezor/platform/pc/real48.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using pc::Real48;
+using rezor::pc::Real48;
 using B = std::array<std::uint8_t, 6>;
 
 B BytesOf(const Real48& r) {

@@ -1,16 +1,16 @@
 // Record buffers and record operations, through real tables: the bytes a buffer
 // becomes in the file and the buffer a stored record becomes.
-#include "tables/records.h"
+#include "rezor/tables/records.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "errors/country.h"
-#include "errors/errors.h"
-#include "platform/dos.h"
-#include "tables/field_text.h"
-#include "platform/real48.h"
+#include "rezor/errors/country.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/pc/real48.h"
+#include "rezor/tables/field_text.h"
 #include "tests/tables/dos_count.h"
 #include "tests/tables/tables_fixture.h"
 
@@ -19,11 +19,11 @@ namespace {
 
 struct VersionRecord {
   std::uint8_t deleted;
-  pc::Real48 num;
+  rezor::pc::Real48 num;
 };
 struct SettingsRecord {
   std::uint8_t deleted;
-  pc::PString<45> ulogpath;
+  rezor::pc::PString<45> ulogpath;
 };
 
 // A buffer as raw bytes, with typed access at slot offsets.
@@ -40,12 +40,12 @@ struct Buffer {
     std::memcpy(&bytes[at + 1], s.data(), s.size());
   }
   double Real(std::size_t at) const {
-    pc::Real48 r;
+    rezor::pc::Real48 r;
     std::memcpy(r.bytes, &bytes[at], 6);
     return r.ToDouble();
   }
   void SetReal(std::size_t at, double v) {
-    std::memcpy(&bytes[at], pc::Real48(v).bytes, 6);
+    std::memcpy(&bytes[at], rezor::pc::Real48(v).bytes, 6);
   }
   std::int32_t Long(std::size_t at) const {
     std::int32_t v;
@@ -73,7 +73,7 @@ TEST_F(Records, AppendingTheVersionRecord) {
   Create("VER", {{"NUM", 'N', 5, 2}});
   VersionRecord rec{};
   rezor::USE("VER", &rec, 7);
-  rec.num = pc::Real48(1.0);
+  rec.num = rezor::pc::Real48(1.0);
   const std::uint8_t one[6] = {0x81, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(rec.num.bytes, one, 6), 0);
   rezor::Append();
@@ -139,9 +139,9 @@ TEST_F(Records, NumbersInTheirFields) {
     ASSERT_EQ(rezor::ErrorNumber, 0);
     EXPECT_EQ(std::string(Area().table.raw_record, Area().table.raw_record + 13), c.stored);
     // The buffer holds the values as stored.
-    EXPECT_EQ(buf.Real(1), static_cast<double>(pc::Real48(c.n52_after)));
+    EXPECT_EQ(buf.Real(1), static_cast<double>(rezor::pc::Real48(c.n52_after)));
     EXPECT_EQ(buf.Long(7), c.n30_after);
-    EXPECT_EQ(buf.Real(11), static_cast<double>(pc::Real48(c.f41_after)));
+    EXPECT_EQ(buf.Real(11), static_cast<double>(rezor::pc::Real48(c.f41_after)));
   }
 }
 

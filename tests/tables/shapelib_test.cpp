@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "errors/errors.h"
-#include "platform/dos.h"
-#include "platform/real48.h"
-#include "tables/records.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/pc/real48.h"
+#include "rezor/tables/records.h"
 #include "tests/tables/tables_fixture.h"
 
 namespace tables_test {
@@ -41,12 +41,12 @@ class Shapelib : public TablesTest {
 #pragma pack(push, 1)
 struct Mixed {
   std::uint8_t deleted;
-  pc::PString<20> name;
-  pc::Real48 amount;
+  rezor::pc::PString<20> name;
+  rezor::pc::Real48 amount;
   std::int32_t count;
-  pc::PString<10> when;
+  rezor::pc::PString<10> when;
   std::uint8_t ok;
-  pc::Real48 rate;
+  rezor::pc::Real48 rate;
 };
 struct MixedBig {  // Mixed and N 10.0
   Mixed m;
@@ -55,25 +55,25 @@ struct MixedBig {  // Mixed and N 10.0
 struct MemoRecord {
   std::uint8_t deleted;
   std::int32_t note;
-  pc::PString<5> title;
+  rezor::pc::PString<5> title;
 };
 #pragma pack(pop)
 static_assert(sizeof(Mixed) == 1 + 21 + 6 + 4 + 11 + 1 + 6);
 
 TEST_F(Shapelib, ReadsTheProgramsControlTables) {
-  ASSERT_EQ(pc::DosMakeDir("CTL"), 0);
+  ASSERT_EQ(rezor::pc::DosMakeDir("CTL"), 0);
   Create("CTL\\_VER.DBF", {{"NUM", 'N', 5, 2}});
   Create("CTL\\_GSET.DBF", {{"ULOGPATH", 'C', 45, 0}});
   struct {
     std::uint8_t deleted;
-    pc::Real48 num;
+    rezor::pc::Real48 num;
   } version{};
   rezor::USE("CTL\\_VER.DBF", &version, 7);
-  version.num = pc::Real48(1.0);
+  version.num = rezor::pc::Real48(1.0);
   rezor::Append();
   struct {
     std::uint8_t deleted;
-    pc::PString<45> path;
+    rezor::pc::PString<45> path;
   } settings{};
   rezor::USE("CTL\\_GSET.DBF", &settings, 47);
   settings.path = "C:\\TBBS\\";
@@ -131,11 +131,11 @@ TEST_F(Shapelib, ReadsEveryTypeWeWrite) {
   for (const Row& r : kRows) {
     m.deleted = r.deleted;
     m.name = r.name;
-    m.amount = pc::Real48(r.amount);
+    m.amount = rezor::pc::Real48(r.amount);
     m.count = r.count;
     m.when = r.when;
     m.ok = r.ok;
-    m.rate = pc::Real48(r.rate);
+    m.rate = rezor::pc::Real48(r.rate);
     rezor::Append();
     ASSERT_EQ(rezor::ErrorNumber, 0);
   }
@@ -234,7 +234,7 @@ TEST_F(Shapelib, TablesItWritesOpenHere) {
   EXPECT_EQ(rezor::RecCount(), 3);
   EXPECT_EQ(m.deleted, 0);
   EXPECT_EQ(m.name.str(), "alpha" + std::string(15, ' '));
-  EXPECT_EQ(static_cast<double>(m.amount), static_cast<double>(pc::Real48(12.345)));
+  EXPECT_EQ(static_cast<double>(m.amount), static_cast<double>(rezor::pc::Real48(12.345)));
   EXPECT_EQ(m.count, -815);
   EXPECT_EQ(m.when.str(), "03/15/24");
   EXPECT_EQ(m.ok, 1);
@@ -269,7 +269,7 @@ TEST_F(Shapelib, TablesItWritesCanBeUpdatedHere) {
   Mixed m;
   rezor::USE("SHP", &m, sizeof m);
   m.name = "changed";
-  m.amount = pc::Real48(-99.5);
+  m.amount = rezor::pc::Real48(-99.5);
   rezor::Replace();
   m.name = "appended";
   m.count = 123456;

@@ -1,17 +1,17 @@
 // Tables defined once as constants: the layout a record struct must have is
 // checked when the test compiles, and the file's fields against the definition
 // at USE; shapelib reads what the definition created.
-#include "tables/table_def.h"
+#include "rezor/tables/table_def.h"
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
 #include <string>
 
-#include "errors/error_numbers.h"
-#include "errors/errors.h"
-#include "platform/dos.h"
-#include "tables/records.h"
+#include "rezor/errors/error_numbers.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/tables/records.h"
 #include "tests/tables/tables_fixture.h"
 
 namespace tables_test {
@@ -26,9 +26,9 @@ constexpr rezor::TableDef kCards{"CARDS", kCardFields};
 #pragma pack(push, 1)
 struct Card {
   std::uint8_t deleted;
-  pc::PString<30> name;
-  pc::PString<10> born;
-  pc::Real48 credit;
+  rezor::pc::PString<30> name;
+  rezor::pc::PString<10> born;
+  rezor::pc::Real48 credit;
   std::int32_t visits;
   std::uint8_t active;
 };
@@ -45,9 +45,9 @@ static_assert(rezor::RecordSize(kLooseDate) == 1 + 11);
 #pragma pack(push, 1)
 struct Swapped {  // two members in the wrong order, packed: only the order differs
   std::uint8_t deleted;
-  pc::PString<10> born;
-  pc::PString<30> name;
-  pc::Real48 credit;
+  rezor::pc::PString<10> born;
+  rezor::pc::PString<30> name;
+  rezor::pc::Real48 credit;
   std::int32_t visits;
   std::uint8_t active;
 };
@@ -57,9 +57,9 @@ static_assert(!rezor::RecordFits<Swapped, &Swapped::name, &Swapped::born, &Swapp
                                  &Swapped::visits, &Swapped::active>(kCardFields));
 struct Narrow {  // a name one character short
   std::uint8_t deleted;
-  pc::PString<29> name;
-  pc::PString<10> born;
-  pc::Real48 credit;
+  rezor::pc::PString<29> name;
+  rezor::pc::PString<10> born;
+  rezor::pc::Real48 credit;
   std::int32_t visits;
   std::uint8_t active;
   std::uint8_t pad;
@@ -68,17 +68,17 @@ static_assert(!rezor::RecordFits<Narrow, &Narrow::name, &Narrow::born, &Narrow::
                                  &Narrow::visits, &Narrow::active>(kCardFields));
 struct Gapped {  // Card without the packing: a gap before the 32-bit slot
   std::uint8_t deleted;
-  pc::PString<30> name;
-  pc::PString<10> born;
-  pc::Real48 credit;
+  rezor::pc::PString<30> name;
+  rezor::pc::PString<10> born;
+  rezor::pc::Real48 credit;
   std::int32_t visits;
   std::uint8_t active;
 };
 static_assert(!rezor::RecordFits<Gapped, &Gapped::name, &Gapped::born, &Gapped::credit,
                                  &Gapped::visits, &Gapped::active>(kCardFields));
-static_assert(!rezor::SlotFits<pc::Real48>(kCardFields[3]));     // N 5.0 is an integer
+static_assert(!rezor::SlotFits<rezor::pc::Real48>(kCardFields[3]));     // N 5.0 is an integer
 static_assert(!rezor::SlotFits<std::int32_t>(kCardFields[2]));   // N 10.2 is a real
-static_assert(!rezor::SlotFits<pc::PString<8>>(kCardFields[1]));  // a date holds 10
+static_assert(!rezor::SlotFits<rezor::pc::PString<8>>(kCardFields[1]));  // a date holds 10
 static_assert(!rezor::RecordFits<Card, &Card::name, &Card::born, &Card::credit, &Card::visits>(
     kCardFields));  // a field left out
 
@@ -92,7 +92,7 @@ TEST_F(TableDefTest, OpenTableCreatesAMissingTableThatShapelibReads) {
   EXPECT_TRUE(rezor::TableExists(kCards));
   EXPECT_EQ(rezor::RecCount(), 0);
   card.name = "Ada";
-  card.credit = pc::Real48(12.5);
+  card.credit = rezor::pc::Real48(12.5);
   card.visits = 7;
   card.active = 1;
   rezor::Append();
@@ -155,7 +155,7 @@ TEST_F(TableDefTest, UseNamesTheFirstFieldThatDiffersFromTheDefinition) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    pc::DosDelete("CARDS.DBF");
+    rezor::pc::DosDelete("CARDS.DBF");
     Create("CARDS", c.file);
     Card card{};
     rezor::OpenTable(kCards, card);
@@ -165,7 +165,7 @@ TEST_F(TableDefTest, UseNamesTheFirstFieldThatDiffersFromTheDefinition) {
     EXPECT_EQ(rezor::CurrentWorkArea(), nullptr);  // nothing left open
   }
   // A buffer of the wrong size for a matching table keeps USE's own message.
-  pc::DosDelete("CARDS.DBF");
+  rezor::pc::DosDelete("CARDS.DBF");
   rezor::CreateTable(kCards);
   std::uint8_t small[10] = {};
   rezor::UseTable(kCards, small, sizeof small);
@@ -175,7 +175,7 @@ TEST_F(TableDefTest, UseNamesTheFirstFieldThatDiffersFromTheDefinition) {
 }
 
 TEST_F(TableDefTest, ADirectoryOfTheTablesNameIsNoTable) {
-  ASSERT_EQ(pc::DosMakeDir("CARDS.DBF"), 0);
+  ASSERT_EQ(rezor::pc::DosMakeDir("CARDS.DBF"), 0);
   EXPECT_FALSE(rezor::TableExists(kCards));
 }
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "errors/country.h"
-#include "errors/errors.h"
-#include "platform/heap.h"
-#include "tables/work_areas.h"
+#include "rezor/errors/country.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/tables/work_areas.h"
 #include "tests/support/dbf_image.h"
 #include "tests/support/files.h"
 #include "tests/tables/dos_count.h"
@@ -13,7 +13,7 @@
 namespace tables_test {
 
 void TablesTest::SetUp() {
-  pc::LocalTime t;
+  rezor::pc::LocalTime t;
   t.year = kYear;
   t.month = kMonth;
   t.day = kDay;
@@ -22,7 +22,7 @@ void TablesTest::SetUp() {
   rezor::ErrorsStartup();
   rezor::SetDateFormat(rezor::DateFormat);
   rezor::TablesStartup();
-  heap_at_start_ = pc::HeapInUse();
+  heap_at_start_ = rezor::pc::HeapInUse();
   ResetDosCounts();
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/dbf_file.h"
+#include "rezor/tables/dbf_file.h"
 #include "tests/support/machine_test.h"
 
 namespace tables_test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "errors/errors.h"
-#include "tables/records.h"
-#include "tables/work_areas.h"
+#include "rezor/errors/errors.h"
+#include "rezor/tables/records.h"
+#include "rezor/tables/work_areas.h"
 #include "tests/tables/tables_fixture.h"
 
 namespace tables_test {

@@ -1,34 +1,34 @@
 // USE and the work-area table: opening, aliases, own buffers, the refusals with
 // their texts, closing, and the exit step.
-#include "tables/work_areas.h"
+#include "rezor/tables/work_areas.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "errors/errors.h"
-#include "platform/dos.h"
-#include "platform/exit_chain.h"
-#include "platform/faults.h"
-#include "platform/heap.h"
-#include "platform/real48.h"
-#include "tables/records.h"
+#include "rezor/errors/errors.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/dos/faults.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/platform/pc/heap.h"
+#include "rezor/platform/pc/real48.h"
+#include "rezor/tables/records.h"
 #include "tests/tables/tables_fixture.h"
 
 namespace tables_test {
 namespace {
 
-using pc::faults::DosCall;
+using rezor::pc::faults::DosCall;
 
 // The program's two record buffers.
 struct VersionRecord {
   std::uint8_t deleted;
-  pc::Real48 num;
+  rezor::pc::Real48 num;
 };
 static_assert(sizeof(VersionRecord) == 7);
 struct SettingsRecord {
   std::uint8_t deleted;
-  pc::PString<45> ulogpath;
+  rezor::pc::PString<45> ulogpath;
 };
 static_assert(sizeof(SettingsRecord) == 47);
 
@@ -36,7 +36,7 @@ class WorkAreas : public TablesTest {
  protected:
   void SetUp() override {
     TablesTest::SetUp();
-    ASSERT_EQ(pc::DosMakeDir("CTL"), 0);
+    ASSERT_EQ(rezor::pc::DosMakeDir("CTL"), 0);
     Create("CTL\\_VER.DBF", {{"NUM", 'N', 5, 2}});
     Create("CTL\\_GSET.DBF", {{"ULOGPATH", 'C', 45, 0}});
     ASSERT_EQ(rezor::ErrorNumber, 0);
@@ -54,7 +54,7 @@ class WorkAreas : public TablesTest {
     VersionRecord& r = records[n];
     rezor::USE(name, &r, sizeof r);
     ASSERT_EQ(rezor::ErrorNumber, 0);
-    r.num = pc::Real48(value);
+    r.num = rezor::pc::Real48(value);
     rezor::Append();
     ASSERT_EQ(rezor::ErrorNumber, 0);
   }
@@ -79,8 +79,8 @@ TEST_F(WorkAreas, UseOpensTheSettingsTableInArea1) {
   EXPECT_EQ(rezor::RecNo(), 0);
   rezor::USE("", nullptr, 0);
   EXPECT_TRUE(Empty(1));
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
-  EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap_at_start_);
 }
 
 TEST_F(WorkAreas, ABufferOfTheWrongSizeIsRefused) {
@@ -91,8 +91,8 @@ TEST_F(WorkAreas, ABufferOfTheWrongSizeIsRefused) {
                    "Record Size=47, Buffer Size=46");
   // No area is left holding a table it has no buffer for.
   EXPECT_TRUE(Empty(1));
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
-  EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap_at_start_);
 }
 
 TEST_F(WorkAreas, TheSizeMismatchHaltsWith216) {
@@ -147,7 +147,7 @@ TEST_F(WorkAreas, AnAreaWithoutABufferGetsItsOwn) {
   rezor::Append();
   EXPECT_EQ(rezor::RecCount(), 1);
   rezor::USE("", nullptr, 0);
-  EXPECT_EQ(pc::HeapInUse(), heap_at_start_);
+  EXPECT_EQ(rezor::pc::HeapInUse(), heap_at_start_);
 }
 
 TEST_F(WorkAreas, OpeningATableWithRecordsLoadsRecord1) {
@@ -189,7 +189,7 @@ TEST_F(WorkAreas, RefusalsAndTheirTexts) {
     ExpectError(c.number, c.where);
     EXPECT_TRUE(Empty(1));
   }
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 TEST_F(WorkAreas, ATableIsOpenInOneAreaOnly) {
@@ -239,37 +239,37 @@ TEST_F(WorkAreas, NotEnoughMemoryForTheAreaOrItsBuffer) {
   KeepGoingOnError();
   VersionRecord rec;
   // The raw record (8) and the field table (16) fit, the work area does not.
-  pc::SetHeapBudget(8 + 16 + sizeof(rezor::WorkArea) - 8);
+  rezor::pc::SetHeapBudget(8 + 16 + sizeof(rezor::WorkArea) - 8);
   rezor::USE("ctl\\_ver", &rec, 7);
   ExpectError(217, "[USE(CTL\\_VER,<@Buffer>,<size>)]");
   EXPECT_TRUE(Empty(1));
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::HeapInUse(), 0u);
 
   // The area's block also holds NUM as last read: its 5 bytes and 6-byte slot.
   const std::size_t area = (sizeof(rezor::WorkArea) + 11 + 7) / 8 * 8;
-  pc::SetHeapBudget(8 + 16 + area - 8);
+  rezor::pc::SetHeapBudget(8 + 16 + area - 8);
   rezor::USE("ctl\\_ver", &rec, 7);
   ExpectError(217, "[USE(CTL\\_VER,<@Buffer>,<size>)]");
   EXPECT_TRUE(Empty(1));
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(rezor::pc::HeapInUse(), 0u);
 
-  pc::SetHeapBudget(8 + 16 + area);  // everything but the own buffer
+  rezor::pc::SetHeapBudget(8 + 16 + area);  // everything but the own buffer
   rezor::USE("ctl\\_ver", nullptr, 0);
   ExpectError(217, "[USE(CTL\\_VER,NIL,0)]");
   EXPECT_TRUE(Empty(1));
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::HeapInUse(), 0u);
 
-  pc::SetHeapBudget(8 + 16 + area + 8);
+  rezor::pc::SetHeapBudget(8 + 16 + area + 8);
   rezor::USE("ctl\\_ver", nullptr, 0);
   EXPECT_EQ(rezor::ErrorNumber, 0);
   rezor::USE("", nullptr, 0);
-  EXPECT_EQ(pc::HeapInUse(), 0u);
+  EXPECT_EQ(rezor::pc::HeapInUse(), 0u);
 
   // A table of character fields keeps nothing: their slots carry their bytes.
   SettingsRecord settings;
-  pc::SetHeapBudget(48 + 16 + sizeof(rezor::WorkArea));
+  rezor::pc::SetHeapBudget(48 + 16 + sizeof(rezor::WorkArea));
   rezor::USE("ctl\\_gset", &settings, 47);
   EXPECT_EQ(rezor::ErrorNumber, 0);
 }
@@ -295,7 +295,7 @@ TEST_F(WorkAreas, RecordOperationsOnAnEmptyArea) {
   VersionRecord rec;
   rezor::USE("ctl\\_ver", &rec, 7);
   ExpectError(220, "Work area 36 does not exist [USE]");
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 TEST_F(WorkAreas, EmptyAreaHaltsWith215) {
@@ -335,7 +335,7 @@ TEST_F(WorkAreas, CloseDatabasesClosesAreas1To33) {
   EXPECT_TRUE(Empty(33));
   EXPECT_FALSE(Empty(34));
   EXPECT_EQ(rezor::CurrentArea, 1);
-  EXPECT_EQ(pc::DosOpenHandles(), 1);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 1);
 }
 
 // At the end of the program every table is closed, 34 and 35 first, and each
@@ -347,7 +347,7 @@ TEST_F(WorkAreas, TheExitStepClosesEveryTable) {
   AppendVersion(34, "A", 2.0);
   AppendVersion(35, "B", 3.0);
   rezor::CurrentArea = 7;
-  EXPECT_EQ(RunToEnd([] { pc::Halt(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { rezor::pc::Halt(0); }), 0);
   for (int n : {1, 34, 35}) EXPECT_TRUE(Empty(n));
   EXPECT_EQ(rezor::CurrentArea, 1);
   for (const char* f : {"CTL/_VER.DBF", "A.DBF", "B.DBF"}) {
@@ -356,7 +356,7 @@ TEST_F(WorkAreas, TheExitStepClosesEveryTable) {
     EXPECT_EQ(b[1], 124) << f;
     EXPECT_EQ(b.back(), 0x1A) << f;
   }
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 // A close that fails at exit is reported, after the other tables were still
@@ -365,8 +365,8 @@ TEST_F(WorkAreas, TheExitStepClosesTheOthersWhenOneCloseFails) {
   WriteHostFile("A.DBF", Dbase3Image(0x03, {{"NUM", 'N', 5, 2}}, {}));
   AppendVersion(1, "CTL\\_VER", 1.0);
   AppendVersion(34, "A", 2.0);
-  pc::faults::ArmShortWrite(2);  // the first write at exit: area 34's stamp
-  EXPECT_EQ(RunToEnd([] { pc::Halt(0); }), 101);
+  rezor::pc::faults::ArmShortWrite(2);  // the first write at exit: area 34's stamp
+  EXPECT_EQ(RunToEnd([] { rezor::pc::Halt(0); }), 101);
   EXPECT_NE(host.RowText(4).find("File:  C:\\A.DBF [CloseDbf(C:\\A.DBF)]"), std::string::npos);
   EXPECT_EQ(Le32(ReadHostFile("CTL/_VER.DBF"), 4), 1u);
   EXPECT_TRUE(Empty(1));
@@ -383,7 +383,7 @@ TEST_F(WorkAreas, ADiskFullAppendHaltsAndTheOthersAreStamped) {
   rezor::USE("CTL\\_GSET", &s, 47);
   s.ulogpath = "C:\\TBBS\\";
   rezor::Append();
-  pc::faults::ArmShortWrite(10);
+  rezor::pc::faults::ArmShortWrite(10);
   EXPECT_EQ(RunToEnd([] { rezor::Append(); }), 101);
   EXPECT_NE(host.RowText(4).find("File:  C:\\CTL\\_GSET.DBF [Replace/Append/PutDbfRecord]"),
             std::string::npos);
@@ -393,7 +393,7 @@ TEST_F(WorkAreas, ADiskFullAppendHaltsAndTheOthersAreStamped) {
   const Bytes settings = ReadHostFile("CTL/_GSET.DBF");
   EXPECT_EQ(Le32(settings, 4), 1u);
   EXPECT_EQ(settings[65 + 46], 0x1A);
-  EXPECT_EQ(pc::DosOpenHandles(), 0);
+  EXPECT_EQ(rezor::pc::DosOpenHandles(), 0);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // touch nothing, and a start and end on a pseudo-terminal. Standard input and
 // output are swapped for the case and put back before anything is asserted, so
 // the test's own output is not lost in the terminal.
-#include "toolkit/program.h"
+#include "rezor/toolkit/program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "screen/core/video.h"
+#include "rezor/screen/core/video.h"
 
 namespace {
 

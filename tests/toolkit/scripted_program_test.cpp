@@ -1,6 +1,6 @@
 // ScriptedProgram: a toolkit user's test starts the program on the scripted host
 // in one object and reads the screen cell by cell.
-#include "toolkit/scripted_program.h"
+#include "rezor/toolkit/scripted_program.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,12 +9,12 @@
 #include <functional>
 #include <string>
 
-#include "errors/country.h"
-#include "msgbox/message_box.h"
-#include "platform/dos.h"
-#include "platform/exit_chain.h"
-#include "screen/core/keyboard.h"
-#include "screen/core/video.h"
+#include "rezor/errors/country.h"
+#include "rezor/msgbox/message_box.h"
+#include "rezor/platform/dos/dos.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/screen/core/keyboard.h"
+#include "rezor/screen/core/video.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ TEST(ScriptedProgram, RunTellsHowTheProgramEnded) {
     int want;
   } cases[] = {
       {"returns", [] {}, ScriptedProgram::kReturned},
-      {"halts with 3", [] { pc::Halt(3); }, 3},
-      {"halts with 0", [] { pc::Halt(0); }, 0},
-      {"halts with 263", [] { pc::Halt(263); }, 7},  // the low byte, as DOS keeps it
+      {"halts with 3", [] { rezor::pc::Halt(3); }, 3},
+      {"halts with 0", [] { rezor::pc::Halt(0); }, 0},
+      {"halts with 263", [] { rezor::pc::Halt(263); }, 7},  // the low byte, as DOS keeps it
       {"waits for a key", [] { rezor::WaitKey(); }, ScriptedProgram::kWaitingForInput},
   };
   for (const Case& c : cases) {
@@ -41,11 +41,11 @@ TEST(ScriptedProgram, RunTellsHowTheProgramEnded) {
 TEST(ScriptedProgram, TheToolkitIsStartedAndReturningRunsItsExitSteps) {
   ScriptedProgram program;
   // The mouse layer, the forms and the table engine each leave their exit step.
-  EXPECT_EQ(pc::RegisteredExitSteps(), 3);
+  EXPECT_EQ(rezor::pc::RegisteredExitSteps(), 3);
   EXPECT_EQ(program.Run([] { rezor::HideCursor(); }), ScriptedProgram::kReturned);
   // The forms layer's exit step puts the start-up cursor back, as at a halt.
   EXPECT_EQ(program.host.CursorShape(), 0x0607);
-  EXPECT_EQ(pc::RegisteredExitSteps(), 0);
+  EXPECT_EQ(rezor::pc::RegisteredExitSteps(), 0);
 }
 
 TEST(ScriptedProgram, AStopAtAWaitEndsNothing) {
@@ -56,7 +56,7 @@ TEST(ScriptedProgram, AStopAtAWaitEndsNothing) {
             }),
             ScriptedProgram::kWaitingForInput);
   EXPECT_NE(program.host.CursorShape(), 0x0607);
-  EXPECT_EQ(pc::RegisteredExitSteps(), 3);
+  EXPECT_EQ(rezor::pc::RegisteredExitSteps(), 3);
 }
 
 TEST(ScriptedProgram, DriveCIsAFreshDirectoryThatGoesAwayAtTheEnd) {
@@ -66,9 +66,9 @@ TEST(ScriptedProgram, DriveCIsAFreshDirectoryThatGoesAwayAtTheEnd) {
     home = program.home();
     ASSERT_TRUE(std::filesystem::is_directory(home));
     EXPECT_TRUE(std::filesystem::is_empty(home));
-    pc::DosHandle file{};
-    ASSERT_EQ(pc::DosCreate("NOTE.TXT", 0, file), 0);
-    ASSERT_EQ(pc::DosClose(file), 0);
+    rezor::pc::DosHandle file{};
+    ASSERT_EQ(rezor::pc::DosCreate("NOTE.TXT", 0, file), 0);
+    ASSERT_EQ(rezor::pc::DosClose(file), 0);
     EXPECT_TRUE(std::filesystem::exists(program.HostPath("NOTE.TXT")));
   }
   EXPECT_FALSE(std::filesystem::exists(home));
@@ -81,9 +81,9 @@ TEST(ScriptedProgram, AGivenStartDirectoryIsDriveCAndIsKept) {
     rezor::ScriptedOptions options;
     options.home = tmpl;
     ScriptedProgram program(options);
-    pc::DosHandle file{};
-    ASSERT_EQ(pc::DosCreate("KEPT.TXT", 0, file), 0);
-    ASSERT_EQ(pc::DosClose(file), 0);
+    rezor::pc::DosHandle file{};
+    ASSERT_EQ(rezor::pc::DosCreate("KEPT.TXT", 0, file), 0);
+    ASSERT_EQ(rezor::pc::DosClose(file), 0);
   }
   EXPECT_TRUE(std::filesystem::exists(tmpl + "/KEPT.TXT"));
   std::filesystem::remove_all(tmpl);

@@ -22,14 +22,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/bios_keyboard.h"
-#include "platform/exit_chain.h"
-#include "platform/host.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/terminal_host.h"
-#include "platform/video_card.h"
+#include "rezor/platform/hosts/terminal_host.h"
+#include "rezor/platform/pc/bios.h"
+#include "rezor/platform/pc/bios_keyboard.h"
+#include "rezor/platform/pc/exit_chain.h"
+#include "rezor/platform/pc/host.h"
+#include "rezor/platform/pc/machine.h"
+#include "rezor/platform/pc/mouse_driver.h"
+#include "rezor/platform/pc/video_card.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void OnMouse(std::uint16_t mask, std::uint16_t buttons, std::uint16_t x, std::ui
 }
 
 void Put(int col, int row, const std::string& text, std::uint8_t attr) {
-  std::uint8_t* mem = pc::ActiveTextBuffer();
+  std::uint8_t* mem = rezor::pc::ActiveTextBuffer();
   for (std::size_t i = 0; i < text.size() && col + static_cast<int>(i) <= 80; ++i) {
     std::size_t at = static_cast<std::size_t>(((row - 1) * 80 + col - 1 + static_cast<int>(i)) * 2);
     mem[at] = static_cast<std::uint8_t>(text[i]);
@@ -57,10 +57,10 @@ void Put(int col, int row, const std::string& text, std::uint8_t attr) {
 }
 
 void SetShape(std::uint16_t shape) {
-  pc::Registers r;
+  rezor::pc::Registers r;
   r.ax = 0x0100;
   r.cx = shape;
-  pc::Int10h(r);
+  rezor::pc::Int10h(r);
 }
 
 void ShowEvents() {
@@ -79,50 +79,50 @@ void ShowEvents() {
 
 int main() {
   std::string why;
-  if (!pc::TerminalHost::Usable(why)) {
+  if (!rezor::pc::TerminalHost::Usable(why)) {
     std::fprintf(stderr, "term_probe: %s\n", why.c_str());
     return 69;
   }
-  pc::TerminalHost host;
-  pc::SetHost(&host);
-  pc::MachineOptions options;
+  rezor::pc::TerminalHost host;
+  rezor::pc::SetHost(&host);
+  rezor::pc::MachineOptions options;
   const char* no_color = std::getenv("NO_COLOR");
   options.monochrome = (no_color && *no_color) || host.caps().monochrome();
-  pc::PowerOn(options);
+  rezor::pc::PowerOn(options);
 
   for (int c = 0; c < 256; ++c) Put(1 + c % 64, 1 + c / 64, std::string(1, static_cast<char>(c)), 0x1E);
   for (int i = 0; i < 16; ++i) Put(1 + i, 6, std::string(1, "0123456789ABCDEF"[i]), static_cast<std::uint8_t>(i));
   for (int i = 0; i < 8; ++i) Put(1 + i, 7, std::string(1, static_cast<char>('0' + i)), static_cast<std::uint8_t>(i << 4 | 0x0F));
   Put(1, 8, "BLINK", 0x8E);
   Put(1, 25, "PROBE READY", 0x07);
-  pc::SetCursorPosition(0, 17);
+  rezor::pc::SetCursorPosition(0, 17);
 
-  if (pc::MouseReset() != 0) {
-    pc::MouseHandler handler = OnMouse;
+  if (rezor::pc::MouseReset() != 0) {
+    rezor::pc::MouseHandler handler = OnMouse;
     std::uint16_t mask = 0x7F;
-    pc::MouseSwapHandler(handler, mask);
+    rezor::pc::MouseSwapHandler(handler, mask);
   }
 
   bool typing = false;
   int keys = 0;
   for (;;) {
-    while (!pc::KeyPressed()) {
+    while (!rezor::pc::KeyPressed()) {
       if (g_event_new) {
         g_event_new = false;
         ShowEvents();
       }
     }
-    if (pc::CtrlBreakNoted()) pc::ReadKey();  // ends the program as Ctrl-Break does
-    std::uint16_t key = pc::BiosReadKey();
+    if (rezor::pc::CtrlBreakNoted()) rezor::pc::ReadKey();  // ends the program as Ctrl-Break does
+    std::uint16_t key = rezor::pc::BiosReadKey();
     auto ch = static_cast<char>(key & 0xFF);
     if (typing) {
       // Only the character changes on screen, so its cost on the wire shows alone.
       if (key == 0x011B) {
         typing = false;
       } else if (static_cast<std::uint8_t>(ch) >= 0x20) {
-        int col = pc::CursorColumn(), row = pc::CursorRow();
+        int col = rezor::pc::CursorColumn(), row = rezor::pc::CursorRow();
         Put(col + 1, row + 1, std::string(1, ch), 0x70);
-        pc::SetCursorPosition(col + 1 < 80 ? col + 1 : col, row);
+        rezor::pc::SetCursorPosition(col + 1 < 80 ? col + 1 : col, row);
       }
       continue;
     }
@@ -130,19 +130,19 @@ int main() {
     std::snprintf(line, sizeof line, "KEY %04X #%d   ", key, ++keys);
     Put(1, 10, line, 0x07);
     switch (ch) {
-      case 'q': pc::Halt(0);
-      case 'x': pc::Halt(3);
+      case 'q': rezor::pc::Halt(0);
+      case 'x': rezor::pc::Halt(3);
       case 'k':
         host.KeepAfterEnd({"Kept line one", "Kept \xB3 two"});
-        pc::Halt(7);
+        rezor::pc::Halt(7);
       case 'i': SetShape(0x0007); break;
       case 'n': SetShape(0x0607); break;
       case 'h': SetShape(0x2607); break;
       case 'e': std::fputs("probe wrote this to stderr\n", stderr); break;
       case 'a': std::abort();
-      case 's': pc::MouseShowPointer(); break;
-      case 'p': pc::MouseHidePointer(); break;
-      case 'b': pc::CurrentHost().Bell(); break;
+      case 's': rezor::pc::MouseShowPointer(); break;
+      case 'p': rezor::pc::MouseHidePointer(); break;
+      case 'b': rezor::pc::CurrentHost().Bell(); break;
       case 't': typing = true; break;
       default: break;
     }
