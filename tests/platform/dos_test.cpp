@@ -553,8 +553,6 @@ TEST_F(DosDrive, RootWritesAnotherOwnersFileButNotOneNobodyMayWrite) {
 // place); a write that ends at or below it is whole.
 TEST_F(DosDrive, AWritePastTheFileSizeLimitWritesNothing) {
   Put("BIG.DAT", std::string(120, 'o'));
-  rezor::pc::DosHandle h = 0;
-  ASSERT_EQ(rezor::pc::DosOpen("BIG.DAT", rezor::pc::kOpenReadWrite, h), 0);
   rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 100) GTEST_SKIP() << "hard limit";
@@ -574,6 +572,9 @@ TEST_F(DosDrive, AWritePastTheFileSizeLimitWritesNothing) {
   rlimit small = saved;
   small.rlim_cur = 100;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  // Opened under the limit: the DOS layer reads it as a file is opened.
+  rezor::pc::DosHandle h = 0;
+  ASSERT_EQ(rezor::pc::DosOpen("BIG.DAT", rezor::pc::kOpenReadWrite, h), 0);
   std::string expected(120, 'o');
   std::vector<std::string> failures;
   for (const Case& c : cases) {

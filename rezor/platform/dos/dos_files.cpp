@@ -82,6 +82,27 @@ OpenFile* FileOf(DosHandle handle) {
   return f.fd >= 0 ? &f : nullptr;
 }
 
+// Whether the host's file-size limit (RLIMIT_FSIZE) would stop a write of count
+// bytes at `at` before its end. The host would write the bytes below the limit
+// and refuse the rest, so a record rewritten in place across the limit would be
+// left torn; such a write is refused whole instead, and the caller sees a write
+// that stopped early, as on a full disk. (A full disk never tears a rewrite: the
+// bytes already have their place.)
+// The limit is read when a file is opened or created, not at every write: a
+// write is then one host call, as before (the limit is set before a program
+// starts, by the shell or prlimit).
+rlim_t g_size_limit = RLIM_INFINITY;
+
+void ReadSizeLimit() {
+  rlimit limit {};
+  g_size_limit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+}
+
+bool PastSizeLimit(off_t at, std::size_t count) {
+  if (g_size_limit == RLIM_INFINITY) return false;
+  return static_cast<unsigned long long>(at) + count > g_size_limit;
+}
+
 // Opens the entry `found` names as a regular file, never through a link, never
 // blocking on a pipe.
 std::uint16_t OpenEntry(const Found& found, int flags, mode_t mode, int& fd) {
@@ -96,19 +117,8 @@ std::uint16_t OpenEntry(const Found& found, int flags, mode_t mode, int& fd) {
   }
   const int fl = ::fcntl(fd, F_GETFL);
   if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  ReadSizeLimit();
   return kDosOk;
-}
-
-// Whether the host's file-size limit (RLIMIT_FSIZE) would stop a write of count
-// bytes at `at` before its end. The host would write the bytes below the limit
-// and refuse the rest, so a record rewritten in place across the limit would be
-// left torn; such a write is refused whole instead, and the caller sees a write
-// that stopped early, as on a full disk. (A full disk never tears a rewrite: the
-// bytes already have their place.)
-bool PastSizeLimit(off_t at, std::size_t count) {
-  rlimit limit {};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
-  return static_cast<unsigned long long>(at) + count > limit.rlim_cur;
 }
 
 }  // namespace
