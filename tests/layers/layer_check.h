@@ -2,9 +2,9 @@
 // layer or a lower one, by the order written in docs/architecture.md.
 //
 // A library folder is a folder whose CMakeLists.txt calls quintaro_library; it may
-// sit inside another (screen/core/ inside screen/). The order is the fenced block
-// marked `layers` in the architecture notes: one layer a line, highest first,
-// folders of one layer on one line; `#` starts a comment.
+// sit inside another (rezor/screen/core/ inside rezor/screen/). The order is the
+// fenced block marked `layers` in the architecture notes: one layer a line,
+// highest first, folders of one layer on one line; `#` starts a comment.
 #pragma once
 
 #include <filesystem>
