@@ -6,7 +6,7 @@
 #            (find_package(Rezor), target Rezor::rezor) and rezor.pc: package
 #            librezor-dev.
 # `cmake --install <build>` installs both; `--component program` the program alone.
-# What only a Debian package needs (the lintian override, the copyright and
+# What only a Debian package needs (the lintian overrides, the copyright and
 # changelog in the -dev package's own doc folder) is in the components
 # program_deb and dev_deb, which a plain installation leaves out.
 include(CMakePackageConfigHelpers)
