@@ -530,6 +530,18 @@ TEST(BoxE2E, SmallTerminalsShowTheBox) {
   s.Type(e2e::key::Enter);
   EXPECT_EQ(s.WaitExit(), 0);
 
+  // Too small even for the box: only the notice, and Ctrl-C still stops the script.
+  e2e::SessionOptions tiny = Script("quintaro-box --yesno 'Proceed with the install now?' 0 0; echo after >result");
+  tiny.cols = 24;
+  tiny.rows = 5;
+  PtySession t(tiny);
+  ASSERT_TRUE(t.WaitForText("needs")) << t.Screen();
+  EXPECT_FALSE(t.view_shown());
+  t.Type(e2e::key::CtrlC);
+  EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
+  EXPECT_NE(::access((t.home() + "/result").c_str(), F_OK), 0);
+  EXPECT_EQ(t.RestoreProblems(), "");
+
   struct Case {
     const char* name;
     int cols, rows;

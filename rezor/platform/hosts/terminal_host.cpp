@@ -501,9 +501,11 @@ void TerminalHost::ReadInput(std::deque<InputItem>& out) {
 
 bool TerminalHost::ScreenHidden() const { return renderer_.too_small(); }
 
+bool TerminalHost::KeptWhileHidden(const InputItem& item) const { return item.kind == InputItem::Kind::Break; }
+
 void TerminalHost::DiscardWhileHidden(std::deque<InputItem>& out, std::size_t from) const {
   if (!ScreenHidden()) return;
-  auto dropped = [](const InputItem& item) { return item.kind != InputItem::Kind::Break; };
+  auto dropped = [this](const InputItem& item) { return !KeptWhileHidden(item); };
   auto first = out.begin() + static_cast<std::ptrdiff_t>(from);
   out.erase(std::remove_if(first, out.end(), dropped), out.end());
 }
