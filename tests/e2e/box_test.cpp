@@ -493,21 +493,28 @@ TEST(BoxE2E, DirectivesAskedFor) {
   EXPECT_EQ(e2e::ReadBytes(t.home() + "/answer"), "");
 }
 
-// On a monochrome screen (NO_COLOR) a key other than the first letter is
-// underlined; a first letter is left as it is.
+// On a monochrome screen (NO_COLOR, or a terminal whose entry has no colours) a
+// key other than the first letter is underlined; a first letter is left as it
+// is; the highlighted button is apart from the others.
 TEST(BoxE2E, MonochromeMarksKeysThatAreNotTheFirstLetter) {
-  e2e::SessionOptions o = Box({"Go on?", "Continue", "Cancel"});
-  o.env["NO_COLOR"] = "1";
-  PtySession s(o);
-  ASSERT_TRUE(s.WaitForText(" Cancel ")) << s.Screen();
-  // " Continue " at 30 (highlighted), " Cancel " at 42 on row 13.
-  EXPECT_FALSE(s.PcCell(31, kButtonRow).underline);
-  EXPECT_TRUE(s.PcCell(44, kButtonRow).underline);
-  EXPECT_EQ(s.PcCell(44, kButtonRow).text, "a");
-  EXPECT_FALSE(s.PcCell(43, kButtonRow).underline);
-  EXPECT_TRUE(s.PcCell(43, kButtonRow).reverse);
-  s.Type("a");
-  EXPECT_EQ(s.WaitExit(), 2);
+  const std::map<std::string, std::string> monochrome[] = {
+      {{"NO_COLOR", "1"}}, {{"TERM", "xterm-mono"}}, {{"TERM", "vt220"}}};
+  for (const auto& env : monochrome) {
+    SCOPED_TRACE(env.begin()->first + "=" + env.begin()->second);
+    e2e::SessionOptions o = Box({"Go on?", "Continue", "Cancel"});
+    o.env = env;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText(" Cancel ")) << s.Screen();
+    // " Continue " at 30 (highlighted), " Cancel " at 42 on row 13.
+    EXPECT_FALSE(s.PcCell(31, kButtonRow).underline);
+    EXPECT_FALSE(s.PcCell(31, kButtonRow).reverse);
+    EXPECT_TRUE(s.PcCell(44, kButtonRow).underline);
+    EXPECT_EQ(s.PcCell(44, kButtonRow).text, "a");
+    EXPECT_FALSE(s.PcCell(43, kButtonRow).underline);
+    EXPECT_TRUE(s.PcCell(43, kButtonRow).reverse);
+    s.Type("a");
+    EXPECT_EQ(s.WaitExit(), 2);
+  }
 }
 
 // Terminals smaller than the screen: the box is kept in view. An 80x24 terminal
