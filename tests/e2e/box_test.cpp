@@ -400,19 +400,23 @@ TEST(BoxE2E, FormsFromTheCommandLine) {
   ASSERT_TRUE(s.WaitForText("Guest name")) << s.Screen();
   ASSERT_TRUE(s.WaitForText(" PgDn: done ")) << s.Screen();
   const int guest_row = s.pc_cursor_row(), field_col = s.pc_cursor_col();
-  // A required field: Enter on it empty keeps the cursor there.
+  // A required field: Enter on it empty keeps the cursor there, with the bell.
+  std::size_t before = s.output().size();
   s.Type(e2e::key::Enter);
   s.Settle();
   EXPECT_EQ(s.pc_cursor_row(), guest_row) << s.Screen();
+  EXPECT_NE(s.output().find('\a', before), std::string::npos) << "refused in silence";
   s.Type("O'Hara");
   s.Type(e2e::key::Enter);
   ASSERT_TRUE(s.WaitUntil([&] { return s.pc_cursor_row() == guest_row + 1; })) << s.Screen();
   // A date in the country's layout (month/day/year here), four-digit years.
   EXPECT_EQ(s.PcText(field_col, guest_row + 1, 10), "  /  /    ");
   s.Type("02302026");  // February 30th does not exist: refused
+  before = s.output().size();
   s.Type(e2e::key::Enter);
   s.Settle();
   EXPECT_EQ(s.pc_cursor_row(), guest_row + 1) << s.Screen();
+  EXPECT_NE(s.output().find('\a', before), std::string::npos) << "refused in silence";
   s.Type("12312026");
   s.Type(e2e::key::Enter);
   ASSERT_TRUE(s.WaitUntil([&] { return s.pc_cursor_row() == guest_row + 2; })) << s.Screen();
