@@ -16,6 +16,10 @@ constexpr int kInterruptedCode = 130;
 
 volatile sig_atomic_t g_interrupted = 0;
 
+bool IsCtrlC(const rezor::pc::InputItem& item) {
+  return item.kind == rezor::pc::InputItem::Kind::Key && (item.key & 0xFF) == kCtrlC;
+}
+
 }  // namespace
 
 void EndByInterruptIfAsked() {
@@ -57,12 +61,16 @@ bool BoxHost::WaitForInput(std::int64_t timeout_us, std::deque<rezor::pc::InputI
   // Someone is answering: the time-out counts again from here.
   if (out.size() > from && deadline_us_ >= 0 && !timed_out_) deadline_us_ = MonotonicMicros() + timeout_us_;
   for (std::size_t i = from; i < out.size(); ++i) {
-    if (out[i].kind == rezor::pc::InputItem::Kind::Key && (out[i].key & 0xFF) == kCtrlC) {
+    if (IsCtrlC(out[i])) {
       g_interrupted = 1;
       rezor::pc::Halt(kInterruptedCode);  // the exit chain, the terminal back, then SIGINT
     }
   }
   return got;
+}
+
+bool BoxHost::KeptWhileHidden(const rezor::pc::InputItem& item) const {
+  return IsCtrlC(item) || TerminalHost::KeptWhileHidden(item);
 }
 
 }  // namespace quintaro

@@ -22,6 +22,10 @@ class BoxHost : public rezor::pc::TerminalHost {
   void Prepend(int rights) { rights_ = rights; }
   bool WaitForInput(std::int64_t timeout_us, std::deque<rezor::pc::InputItem>& out) override;
 
+ protected:
+  // Ctrl-C stops the box even while a too small terminal shows only the notice.
+  bool KeptWhileHidden(const rezor::pc::InputItem& item) const override;
+
  private:
   std::int64_t timeout_us_ = -1;
   std::int64_t deadline_us_ = -1;

@@ -33,11 +33,14 @@ std::string Utf8Of(std::string_view cp437) {
   return out;
 }
 
-// The READ's settings for a box: Esc ends it, a full field waits for Enter, and
-// a failed range check says so on the row under the box.
+// The READ's settings for a box: Esc ends it, a full field waits for Enter, a
+// refused key or entry rings the terminal's bell (a required field or a date
+// has no message of its own), and a failed range check says so on the row
+// under the box.
 void ReadSettings(const BoxLayout& b) {
   rezor::EscapeOn();
   rezor::SGConfirm = true;
+  rezor::SGBellCount = 1;
   rezor::SGRangeMsg = true;
   const int rows = rezor::ScreenRows();
   rezor::SGMsgRow = static_cast<std::uint8_t>(b.bottom < rows ? b.bottom + 1 : std::max(b.top - 1, 1));

@@ -79,8 +79,12 @@ void UseControllingTerminal(const bool closed[3]) {
 }
 
 // The toolkit's start on the box's own host, the start directory as drive C:.
-void StartBox(rezor::pc::Host& host) {
-  rezor::StartOnHost(host, rezor::MachineFromEnvironment(), "");
+void StartBox(BoxHost& host) {
+  rezor::pc::MachineOptions machine = rezor::MachineFromEnvironment();
+  // A terminal without colours tells the field and the selected button apart
+  // only through the monochrome screen's attributes, as under NO_COLOR.
+  if (host.caps().monochrome()) machine.monochrome = true;
+  rezor::StartOnHost(host, machine, "");
 }
 
 // --help and the refusals: a text that cannot be written is an error, as it is

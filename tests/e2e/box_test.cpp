@@ -400,19 +400,23 @@ TEST(BoxE2E, FormsFromTheCommandLine) {
   ASSERT_TRUE(s.WaitForText("Guest name")) << s.Screen();
   ASSERT_TRUE(s.WaitForText(" PgDn: done ")) << s.Screen();
   const int guest_row = s.pc_cursor_row(), field_col = s.pc_cursor_col();
-  // A required field: Enter on it empty keeps the cursor there.
+  // A required field: Enter on it empty keeps the cursor there, with the bell.
+  std::size_t before = s.output().size();
   s.Type(e2e::key::Enter);
   s.Settle();
   EXPECT_EQ(s.pc_cursor_row(), guest_row) << s.Screen();
+  EXPECT_NE(s.output().find('\a', before), std::string::npos) << "refused in silence";
   s.Type("O'Hara");
   s.Type(e2e::key::Enter);
   ASSERT_TRUE(s.WaitUntil([&] { return s.pc_cursor_row() == guest_row + 1; })) << s.Screen();
   // A date in the country's layout (month/day/year here), four-digit years.
   EXPECT_EQ(s.PcText(field_col, guest_row + 1, 10), "  /  /    ");
   s.Type("02302026");  // February 30th does not exist: refused
+  before = s.output().size();
   s.Type(e2e::key::Enter);
   s.Settle();
   EXPECT_EQ(s.pc_cursor_row(), guest_row + 1) << s.Screen();
+  EXPECT_NE(s.output().find('\a', before), std::string::npos) << "refused in silence";
   s.Type("12312026");
   s.Type(e2e::key::Enter);
   ASSERT_TRUE(s.WaitUntil([&] { return s.pc_cursor_row() == guest_row + 2; })) << s.Screen();
@@ -493,21 +497,28 @@ TEST(BoxE2E, DirectivesAskedFor) {
   EXPECT_EQ(e2e::ReadBytes(t.home() + "/answer"), "");
 }
 
-// On a monochrome screen (NO_COLOR) a key other than the first letter is
-// underlined; a first letter is left as it is.
+// On a monochrome screen (NO_COLOR, or a terminal whose entry has no colours) a
+// key other than the first letter is underlined; a first letter is left as it
+// is; the highlighted button is apart from the others.
 TEST(BoxE2E, MonochromeMarksKeysThatAreNotTheFirstLetter) {
-  e2e::SessionOptions o = Box({"Go on?", "Continue", "Cancel"});
-  o.env["NO_COLOR"] = "1";
-  PtySession s(o);
-  ASSERT_TRUE(s.WaitForText(" Cancel ")) << s.Screen();
-  // " Continue " at 30 (highlighted), " Cancel " at 42 on row 13.
-  EXPECT_FALSE(s.PcCell(31, kButtonRow).underline);
-  EXPECT_TRUE(s.PcCell(44, kButtonRow).underline);
-  EXPECT_EQ(s.PcCell(44, kButtonRow).text, "a");
-  EXPECT_FALSE(s.PcCell(43, kButtonRow).underline);
-  EXPECT_TRUE(s.PcCell(43, kButtonRow).reverse);
-  s.Type("a");
-  EXPECT_EQ(s.WaitExit(), 2);
+  const std::map<std::string, std::string> monochrome[] = {
+      {{"NO_COLOR", "1"}}, {{"TERM", "xterm-mono"}}, {{"TERM", "vt220"}}};
+  for (const auto& env : monochrome) {
+    SCOPED_TRACE(env.begin()->first + "=" + env.begin()->second);
+    e2e::SessionOptions o = Box({"Go on?", "Continue", "Cancel"});
+    o.env = env;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText(" Cancel ")) << s.Screen();
+    // " Continue " at 30 (highlighted), " Cancel " at 42 on row 13.
+    EXPECT_FALSE(s.PcCell(31, kButtonRow).underline);
+    EXPECT_FALSE(s.PcCell(31, kButtonRow).reverse);
+    EXPECT_TRUE(s.PcCell(44, kButtonRow).underline);
+    EXPECT_EQ(s.PcCell(44, kButtonRow).text, "a");
+    EXPECT_FALSE(s.PcCell(43, kButtonRow).underline);
+    EXPECT_TRUE(s.PcCell(43, kButtonRow).reverse);
+    s.Type("a");
+    EXPECT_EQ(s.WaitExit(), 2);
+  }
 }
 
 // Terminals smaller than the screen: the box is kept in view. An 80x24 terminal
@@ -529,6 +540,18 @@ TEST(BoxE2E, SmallTerminalsShowTheBox) {
   ASSERT_TRUE(s.WaitForText("the end")) << s.Screen();
   s.Type(e2e::key::Enter);
   EXPECT_EQ(s.WaitExit(), 0);
+
+  // Too small even for the box: only the notice, and Ctrl-C still stops the script.
+  e2e::SessionOptions tiny = Script("quintaro-box --yesno 'Proceed with the install now?' 0 0; echo after >result");
+  tiny.cols = 24;
+  tiny.rows = 5;
+  PtySession t(tiny);
+  ASSERT_TRUE(t.WaitForText("needs")) << t.Screen();
+  EXPECT_FALSE(t.view_shown());
+  t.Type(e2e::key::CtrlC);
+  EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
+  EXPECT_NE(::access((t.home() + "/result").c_str(), F_OK), 0);
+  EXPECT_EQ(t.RestoreProblems(), "");
 
   struct Case {
     const char* name;

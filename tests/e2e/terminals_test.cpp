@@ -308,9 +308,16 @@ TEST_P(Multiplexers, ShowTheProgramLegiblyAndClearAfterIt) {
   const Multiplexer& m = GetParam();
   const std::string program = std::string("/usr/bin/") + m.program;
   if (::access(program.c_str(), X_OK) != 0) GTEST_SKIP() << m.program << " not installed (scripts/deps.sh test)";
-  for (const char* locale : {"C.UTF-8", "C"}) {
+  // Enter in both locales; Ctrl-\ once, where GNU screen's ignored alternate
+  // screen would otherwise leave the frame with the prompt in it.
+  struct Round {
+    const char* locale;
+    bool enter;
+  };
+  for (const Round& round : {Round{"C.UTF-8", true}, Round{"C", true}, Round{"C.UTF-8", false}}) {
+    const char* locale = round.locale;
     SCOPED_TRACE(testing::Message() << m.program << " " << m.term << (m.status_line ? " status line" : "")
-                                    << " LC_ALL=" << locale);
+                                    << " LC_ALL=" << locale << (round.enter ? " Enter" : " Ctrl-\\"));
     e2e::QuintaroHome home;
     home.PrepareTables();
     const bool tmux = std::string_view(m.program) == "tmux";
@@ -338,6 +345,14 @@ TEST_P(Multiplexers, ShowTheProgramLegiblyAndClearAfterIt) {
     ASSERT_TRUE(Find(s, e2e::kQuintaroKeyWait, col, row));
     EXPECT_NE(Look(s.At(col + 21, row)), Look(s.At(col, row))) << "the field looks like its label";
     EXPECT_EQ(s.PcAttr(col + 22, row + 1), 0x74) << "the field red on grey";
+    if (!round.enter) {
+      s.Type(e2e::key::CtrlBreak);
+      ASSERT_TRUE(s.WaitForText("EXIT=255")) << s.Screen();
+      EXPECT_FALSE(s.Contains("Path to USERLOG.BBS")) << s.Screen();
+      s.Type("\r");
+      EXPECT_GE(s.WaitExit(10000), 0) << "the multiplexer ends with its window";
+      continue;
+    }
     s.Type("\r");
     ASSERT_TRUE(s.WaitForText(e2e::kExitQuestion)) << s.Screen();
     int yes_col, yes_row, no_col, no_row;

@@ -310,8 +310,11 @@ void TerminalHost::UpdateLeaveBytes() {
   leave += caps_.cursor_reset;
   leave += caps_.cursor_show;
   // Without an alternate screen the frame would stay with the shell's prompt in
-  // it: the screen is cleared, in the default colours, as the last step.
-  leave += caps_.enter_alt.empty() ? caps_.clear : caps_.leave_alt;
+  // it: the screen is cleared, in the default colours. Also before leaving one:
+  // GNU screen (by default) and xterm with titeInhibit ignore the entry's smcup
+  // and rmcup, and on a terminal that honours them the clear is not seen.
+  leave += caps_.clear;
+  leave += caps_.leave_alt;
   SetBytes(g.leave, sizeof g.leave, g.leave_len, leave);
   std::string enter = caps_.enter_alt + caps_.cursor_hide + caps_.paste_on;
   if (charset_ != TerminalCharset::Utf8) enter += caps_.enable_acs;
@@ -501,9 +504,11 @@ void TerminalHost::ReadInput(std::deque<InputItem>& out) {
 
 bool TerminalHost::ScreenHidden() const { return renderer_.too_small(); }
 
+bool TerminalHost::KeptWhileHidden(const InputItem& item) const { return item.kind == InputItem::Kind::Break; }
+
 void TerminalHost::DiscardWhileHidden(std::deque<InputItem>& out, std::size_t from) const {
   if (!ScreenHidden()) return;
-  auto dropped = [](const InputItem& item) { return item.kind != InputItem::Kind::Break; };
+  auto dropped = [this](const InputItem& item) { return !KeptWhileHidden(item); };
   auto first = out.begin() + static_cast<std::ptrdiff_t>(from);
   out.erase(std::remove_if(first, out.end(), dropped), out.end());
 }

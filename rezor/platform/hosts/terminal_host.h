@@ -41,6 +41,11 @@ class TerminalHost : public Host {
   // The terminal's profile, read from terminfo at start-up.
   const TerminalCaps& caps() const { return caps_; }
 
+ protected:
+  // What still reaches the program while the screen is hidden: Ctrl-Break. A
+  // program with another key that ends it adds that key.
+  virtual bool KeptWhileHidden(const InputItem& item) const;
+
  private:
   // Acts on what the signal handlers noted; may end the program (SIGTERM, SIGHUP).
   void HandleSignals(std::deque<InputItem>& out);
@@ -56,7 +61,7 @@ class TerminalHost : public Host {
   // The terminal is too small even for the view: the notice stands in its place.
   bool ScreenHidden() const;
   // Drops the keys and mouse reports from out[from] on while the screen is hidden:
-  // they would act on a screen the user cannot see. Ctrl-Break stays.
+  // they would act on a screen the user cannot see. What KeptWhileHidden names stays.
   void DiscardWhileHidden(std::deque<InputItem>& out, std::size_t from) const;
   // Writes what is waiting, after the mouse modes wanted now, if they changed.
   void Flush();
