@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   // one row short leaves out row 1.
   rezor::ProgramOptions options;
   options.short_terminal_row = rezor::pc::ShortTerminalRow::First;
+  options.title = "QUINTARO";
   if (int code = program.Start("quintaro", options)) return code;
   quintaro::RunProgram();
 }

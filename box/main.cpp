@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
   std::atexit(EndByInterruptIfAsked);
   std::atexit(WriteAnswer);
   BoxHost host;
+  host.SetProgramName("quintaro-box");
   StartBox(host);
   const int code = RunBoxCommand(host, command, g_answer);
   rezor::pc::Halt(code);

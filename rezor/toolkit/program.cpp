@@ -59,6 +59,7 @@ int Program::Start(std::string_view name, const ProgramOptions& options) {
   }
   error_.clear();
   host_ = std::make_unique<pc::TerminalHost>();
+  host_->SetProgramName(options.title.empty() ? std::string(name) : options.title);
   g_started = this;
   pc::MachineOptions machine = MachineFromEnvironment();
   // A terminal without colours shows what colour keeps apart only through the

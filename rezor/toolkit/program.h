@@ -46,6 +46,9 @@ struct ProgramOptions {
   // the last row unless the cursor or the open window needs it. Smaller terminals
   // show the part around the open window. pc::SetShortTerminalRow changes it later.
   pc::ShortTerminalRow short_terminal_row = pc::ShortTerminalRow::Follow;
+  // How the notice of a terminal too small for the screen names the program
+  // ("QUINTARO needs an 80x24 terminal"); empty: by the name Start is given.
+  std::string title;
 };
 
 class Program {

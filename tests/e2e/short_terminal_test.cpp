@@ -155,8 +155,8 @@ TEST(ShortTerminalE2E, TheNoticeStandsOnlyWhereTheBoxDoesNotFit) {
     const char* notice;  // as the terminal's first row shows it
   };
   const Size sizes[] = {
-      {40, kBoxRows - 1, "QUINTARO needs a 16x6 terminal; this"},
-      {kBoxCols - 1, 10, "QUINTARO needs"},  // as much as 15 columns hold
+      {40, kBoxRows - 1, "quintaro-box needs a 16x6 terminal; this"},
+      {kBoxCols - 1, 10, "quintaro-box ne"},  // as much as 15 columns hold
   };
   for (const Size& size : sizes) {
     SCOPED_TRACE(size.notice);

@@ -381,6 +381,7 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   Screen s;
   s.Set(0, 0, 'A', 0x07);
   rezor::pc::TerminalRenderer r;
+  r.SetProgramName("QUINTARO");
   r.SetTerminalSize(60, 20);
   std::string out;
   r.Render(s.frame, out);
@@ -397,7 +398,7 @@ TEST(TerminalRender, SmallTerminalShowsANoticeUntilResized) {
   s.Set(1, 0, 'B', 0x07);
   r.Render(s.frame, again);
   EXPECT_EQ(again, "");  // the program goes on; nothing more is drawn
-  EXPECT_EQ(rezor::pc::SmallTerminalNotice(20, 10, 80, 24), "QUINTARO needs an 80");  // cut to the width
+  EXPECT_EQ(rezor::pc::SmallTerminalNotice("QUINTARO", 20, 10, 80, 24), "QUINTARO needs an 80");  // cut to the width
   EXPECT_EQ(rezor::pc::SmallTerminalHint(60), "Keys are ignored; Ctrl-\\ ends the program.");
   EXPECT_EQ(rezor::pc::SmallTerminalHint(20), "Keys are ignored; Ct");
 
@@ -619,7 +620,8 @@ TEST(TerminalRender, SmallTerminalNoticeAfterLineDrawingIsText) {
   r.Render(s.frame, out);
   model.Feed(out);  // the terminal shrank; its G0 stays what it was
   ASSERT_TRUE(model.faults().empty()) << model.faults().front();
-  const std::string notice = "QUINTARO needs an 80x24 terminal; this one is 60x20.";
+  // A program that gave no name is named so.
+  const std::string notice = "The program needs an 80x24 terminal; this one is 60x20.";
   std::string shown;
   for (int c = 0; c < static_cast<int>(notice.size()); ++c) shown += model.At(c, 0).glyph;
   EXPECT_EQ(shown, notice);
@@ -744,6 +746,7 @@ TEST(TerminalRender, Utf8OutputUnchanged) {
       set(c, r, er && ec ? 0xC9 : er ? 0xCD : ec ? 0xBA : 'a' + (c % 26), 0x1F);
     }
   rezor::pc::TerminalRenderer r;
+  r.SetProgramName("QUINTARO");  // the notice's bytes as they were pinned
   r.SetTerminalSize(80, 25);
   std::string out;
   r.Render(frame, out);

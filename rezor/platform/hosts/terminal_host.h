@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rezor/platform/hosts/terminal_keys.h"
@@ -36,6 +37,8 @@ class TerminalHost : public Host {
   void SetMouseReporting(bool on, bool motion) override;
   bool MouseAvailable() override;
   void KeepAfterEnd(const std::vector<std::string>& cp437_lines) override;
+  // How the notice of a terminal too small for the screen names the program.
+  void SetProgramName(std::string name) { renderer_.SetProgramName(std::move(name)); }
   [[noreturn]] void End(int code) override;
 
   // The terminal's profile, read from terminfo at start-up.

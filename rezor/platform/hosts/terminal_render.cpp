@@ -295,14 +295,15 @@ CursorStyle CursorStyleFor(std::uint16_t shape) {
 
 int DecscusrFor(CursorStyle style) { return style == CursorStyle::Block ? 1 : 3; }
 
-std::string SmallTerminalNotice(int cols, int rows, int need_cols, int need_rows) {
+std::string SmallTerminalNotice(std::string_view program, int cols, int rows, int need_cols,
+                                int need_rows) {
   // "an" where the number is said with a vowel first: 8, 11, 18, 80-89.
   const bool an = need_cols == 8 || need_cols == 11 || need_cols == 18 ||
                   (need_cols >= 80 && need_cols <= 89);
-  char buf[112];
-  std::snprintf(buf, sizeof buf, "QUINTARO needs %s %dx%d terminal; this one is %dx%d.",
-                an ? "an" : "a", need_cols, need_rows, cols, rows);
-  std::string s = buf;
+  char buf[80];
+  std::snprintf(buf, sizeof buf, " needs %s %dx%d terminal; this one is %dx%d.", an ? "an" : "a",
+                need_cols, need_rows, cols, rows);
+  std::string s = std::string(program) + buf;
   if (cols > 0 && s.size() > static_cast<std::size_t>(cols)) s.resize(static_cast<std::size_t>(cols));
   if (cols <= 0) s.clear();
   return s;
@@ -447,7 +448,8 @@ void TerminalRenderer::Render(const Frame& frame, std::string& out) {
       Invalidate();
       out += "\x1b[0m" + caps_.clear + caps_.cursor_hide;
       if (charset_ != TerminalCharset::Utf8) SelectSet(G0Set::Ascii, out);
-      out += SmallTerminalNotice(term_cols_, term_rows_, view.need_cols, view.need_rows);
+      out += SmallTerminalNotice(program_name_, term_cols_, term_rows_, view.need_cols,
+                                 view.need_rows);
       if (term_rows_ >= 2) out += "\r\n" + SmallTerminalHint(term_cols_);
       notice_shown_ = true;
       cursor_visible_known_ = true;

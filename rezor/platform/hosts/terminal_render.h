@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rezor/platform/hosts/terminal_caps.h"
@@ -61,9 +63,11 @@ CursorStyle CursorStyleFor(std::uint16_t shape);
 // blinks).
 int DecscusrFor(CursorStyle style);
 
-// The text shown in a terminal too small for the screen: what it needs, then (on
-// the next row) how to go on or end, both cut to the terminal's width.
-std::string SmallTerminalNotice(int cols, int rows, int need_cols, int need_rows);
+// The text shown in a terminal too small for the screen: what the program (by
+// the name it gave) needs, then (on the next row) how to go on or end, both cut
+// to the terminal's width.
+std::string SmallTerminalNotice(std::string_view program, int cols, int rows, int need_cols,
+                                int need_rows);
 std::string SmallTerminalHint(int cols);
 
 // What a code page byte costs on a terminal: its bytes and the set it needs (always
@@ -97,6 +101,8 @@ class TerminalRenderer {
   // Draw everything at the next frame (after a resize, or when the terminal's
   // contents are not known).
   void Invalidate();
+  // How the small-terminal notice names the program.
+  void SetProgramName(std::string name) { program_name_ = std::move(name); }
 
   // Appends the bytes that turn what the terminal shows into `frame`.
   void Render(const Frame& frame, std::string& out);
@@ -139,6 +145,7 @@ class TerminalRenderer {
   int shown_rows_ = 0;
   bool shown_mono_ = false;
   bool notice_shown_ = false;
+  std::string program_name_ = "The program";
   bool pos_known_ = false;
   int pos_col_ = 0, pos_row_ = 0;  // terminal cursor, terminal coordinates
   bool pen_known_ = false;
