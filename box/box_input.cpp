@@ -66,13 +66,13 @@ std::string ShellQuoted(std::string_view value) {
 }
 
 int RunInputBox(const BoxCommand& c, std::string& answer) {
-  BoxSpec spec = SpecOf(c, rezor::ScreenRows());
-  spec.body_rows = 1;
+  BoxRequest request = RequestOf(c, rezor::ScreenRows());
+  request.body_rows = 1;
   const std::string init = rezor::pc::Utf8ToCp437(c.init);
-  spec.body_width = std::min(std::max(kInputMinWidth, static_cast<int>(init.size()) + 1), kMaxTextWidth);
-  const BoxLayout b = LayoutBox(spec);
+  request.body_width = std::min(std::max(kInputMinWidth, static_cast<int>(init.size()) + 1), kMaxTextWidth);
+  const BoxLayout b = LayoutBox(request);
   DrawBox(b, rezor::pc::Utf8ToCp437(c.backtitle));
-  const ButtonBar bar = MakeButtonBar(b, spec.labels);
+  const ButtonBar bar = MakeButtonBar(b, request.labels);
   DrawButtons(bar, 0);
   ReadSettings(b);
 
@@ -116,12 +116,12 @@ int RunForm(const BoxCommand& c, std::string& answer) {
     label_width = std::max(label_width, static_cast<int>(labels.back().size()));
     field_width = std::max(field_width, DefaultFieldWidth(f));
   }
-  BoxSpec spec = SpecOf(c, rezor::ScreenRows());
-  spec.body_rows = static_cast<int>(c.fields.size());
+  BoxRequest request = RequestOf(c, rezor::ScreenRows());
+  request.body_rows = static_cast<int>(c.fields.size());
   const std::string hint = " Enter: next   PgDn: done   Esc: cancel ";
   // Room for the keys' hint on the bottom frame.
-  spec.body_width = std::max(label_width + 1 + field_width, static_cast<int>(hint.size()) - 2);
-  const BoxLayout b = LayoutBox(spec);
+  request.body_width = std::max(label_width + 1 + field_width, static_cast<int>(hint.size()) - 2);
+  const BoxLayout b = LayoutBox(request);
   DrawBox(b, rezor::pc::Utf8ToCp437(c.backtitle));
   if (static_cast<int>(hint.size()) <= b.right - b.left - 1)
     rezor::PutText(hint, b.bottom, b.left + 1 + (b.right - b.left - 1 - static_cast<int>(hint.size())) / 2,

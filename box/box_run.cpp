@@ -45,8 +45,8 @@ int RunBoxCommand(BoxHost& host, const BoxCommand& c, std::string& answer) {
   if (c.kind == BoxKind::InputBox || c.kind == BoxKind::PasswordBox) return RunInputBox(c, answer);
   if (c.kind == BoxKind::Form) return RunForm(c, answer);
 
-  const BoxSpec spec = SpecOf(c, rezor::ScreenRows());
-  const BoxLayout b = LayoutBox(spec);
+  const BoxRequest request = RequestOf(c, rezor::ScreenRows());
+  const BoxLayout b = LayoutBox(request);
   DrawBox(b, rezor::pc::Utf8ToCp437(c.backtitle));
   if (c.kind == BoxKind::InfoBox) {
     // Never shown on the alternate screen: written to the normal one at the end,
@@ -54,7 +54,7 @@ int RunBoxCommand(BoxHost& host, const BoxCommand& c, std::string& answer) {
     host.KeepAfterEnd(BoxRows(b));
     return kExitYes;
   }
-  const ButtonBar bar = MakeButtonBar(b, spec.labels);
+  const ButtonBar bar = MakeButtonBar(b, request.labels);
   const Choice choice = ChooseButton(bar, b, c.default_button, false);
   if (choice.kind != Choice::Kind::Button) {
     if (c.kind != BoxKind::Native) return kExitEsc;

@@ -110,39 +110,39 @@ std::vector<int> HotKeyPositions(const std::vector<std::string>& labels) {
   return keys;
 }
 
-BoxLayout LayoutBox(const BoxSpec& spec) {
+BoxLayout LayoutBox(const BoxRequest& request) {
   BoxLayout b;
   int row_width = 0;
-  const std::vector<int> starts = ButtonStarts(spec.labels, row_width);
-  const bool buttons = !spec.labels.empty();
-  const int title_width = spec.title.empty() ? 0 : Width(spec.title) + 2;
+  const std::vector<int> starts = ButtonStarts(request.labels, row_width);
+  const bool buttons = !request.labels.empty();
+  const int title_width = request.title.empty() ? 0 : Width(request.title) + 2;
 
   // The interior's width: as asked, or what the contents need, within 76.
   int W = 0;
-  if (spec.width > 0) {
-    W = spec.width - 4;
-  } else if (spec.width < 0) {
+  if (request.width > 0) {
+    W = request.width - 4;
+  } else if (request.width < 0) {
     W = kMaxTextWidth;
   } else {
-    for (const std::string& line : spec.lines) W = std::max(W, Width(line));
+    for (const std::string& line : request.lines) W = std::max(W, Width(line));
     W = std::max(W, title_width);
   }
-  W = std::max({W, row_width, spec.body_width, 1});
+  W = std::max({W, row_width, request.body_width, 1});
   W = std::min(W, kMaxTextWidth);
-  b.lines = WrapLines(spec.lines, W);
-  if (b.lines.size() == 1 && b.lines[0].empty() && (buttons || spec.body_rows > 0)) b.lines.clear();
+  b.lines = WrapLines(request.lines, W);
+  if (b.lines.size() == 1 && b.lines[0].empty() && (buttons || request.body_rows > 0)) b.lines.clear();
 
   // Rows under the text: a blank and the body; a blank, the buttons and the row
   // their shadow falls on.
-  const int body = spec.body_rows > 0 ? spec.body_rows + (b.lines.empty() ? 0 : 1) : 0;
+  const int body = request.body_rows > 0 ? request.body_rows + (b.lines.empty() ? 0 : 1) : 0;
   const int below = body + (buttons ? 3 : 0);
-  const int first_row = spec.backtitle ? 2 : 1;
+  const int first_row = request.backtitle ? 2 : 1;
   // Outer rows the box may take: never the whole screen, so that a terminal one
   // row short (80x24) still shows all of it.
-  const int room = std::min(spec.screen_rows - first_row + 1, spec.screen_rows - 1);
+  const int room = std::min(request.screen_rows - first_row + 1, request.screen_rows - 1);
   int outer = 0;
-  if (spec.height > 0) outer = spec.height;
-  else if (spec.height < 0) outer = room;
+  if (request.height > 0) outer = request.height;
+  else if (request.height < 0) outer = room;
   else outer = static_cast<int>(b.lines.size()) + below + 2;
   outer = std::min(std::max(outer, below + 2 + (b.lines.empty() ? 0 : 1)), room);
   b.text_rows = std::max(outer - 2 - below, 0);
@@ -154,27 +154,27 @@ BoxLayout LayoutBox(const BoxSpec& spec) {
   b.top = first_row + (room - outer) / 2;
   b.bottom = b.top + outer - 1;
   b.text_top = b.top + 1;
-  b.body_top = b.text_top + b.text_rows + (b.lines.empty() || spec.body_rows == 0 ? 0 : 1);
+  b.body_top = b.text_top + b.text_rows + (b.lines.empty() || request.body_rows == 0 ? 0 : 1);
   if (buttons) {
     b.button_row = b.bottom - 2;
     b.button_left = b.text_left + (W - row_width) / 2;
     for (int s : starts) b.button_starts.push_back(b.button_left + s);
   }
   // A title wider than the top frame is cut, so that it never reaches a corner.
-  b.title = spec.title.substr(0, static_cast<std::size_t>(std::max(W, 0)));
+  b.title = request.title.substr(0, static_cast<std::size_t>(std::max(W, 0)));
   return b;
 }
 
-BoxSpec SpecOf(const BoxCommand& c, int screen_rows) {
-  BoxSpec spec;
-  spec.lines = MessageLines(c.message);
-  spec.title = rezor::pc::Utf8ToCp437(c.title);
-  for (const std::string& l : c.labels) spec.labels.push_back(rezor::pc::Utf8ToCp437(l));
-  spec.height = c.height;
-  spec.width = c.width;
-  spec.screen_rows = screen_rows;
-  spec.backtitle = !c.backtitle.empty();
-  return spec;
+BoxRequest RequestOf(const BoxCommand& c, int screen_rows) {
+  BoxRequest request;
+  request.lines = MessageLines(c.message);
+  request.title = rezor::pc::Utf8ToCp437(c.title);
+  for (const std::string& l : c.labels) request.labels.push_back(rezor::pc::Utf8ToCp437(l));
+  request.height = c.height;
+  request.width = c.width;
+  request.screen_rows = screen_rows;
+  request.backtitle = !c.backtitle.empty();
+  return request;
 }
 
 }  // namespace quintaro

@@ -36,7 +36,7 @@ std::vector<int> HotKeyPositions(const std::vector<std::string>& cp437_labels);
 char HotKeyOf(char ch);
 
 // What the box is to hold.
-struct BoxSpec {
+struct BoxRequest {
   std::vector<std::string> lines;   // MessageLines, not yet wrapped
   std::string title;                // code page 437
   std::vector<std::string> labels;  // code page 437; none: no button row
@@ -58,9 +58,9 @@ struct BoxLayout {
   std::string title;                             // cut to fit the top frame
   bool Scrolls() const { return static_cast<int>(lines.size()) > text_rows; }
 };
-BoxLayout LayoutBox(const BoxSpec& spec);
+BoxLayout LayoutBox(const BoxRequest& request);
 // The texts, buttons and sizes a command line gives, on a screen of this many
 // rows; the body is the caller's.
-BoxSpec SpecOf(const BoxCommand& command, int screen_rows);
+BoxRequest RequestOf(const BoxCommand& command, int screen_rows);
 
 }  // namespace quintaro

@@ -12,7 +12,7 @@
 namespace {
 
 using quintaro::BoxLayout;
-using quintaro::BoxSpec;
+using quintaro::BoxRequest;
 using quintaro::LayoutBox;
 using Lines = std::vector<std::string>;
 
@@ -85,14 +85,14 @@ TEST(BoxText, ButtonPlaces) {
 
 struct LayoutCase {
   const char* name;
-  BoxSpec spec;
+  BoxRequest request;
   int left, top, right, bottom, text_rows, button_row;
   std::size_t lines;
   std::string title;
 };
 
-BoxSpec Spec(Lines lines, Lines labels, int height = 0, int width = 0, std::string title = "") {
-  BoxSpec s;
+BoxRequest Request(Lines lines, Lines labels, int height = 0, int width = 0, std::string title = "") {
+  BoxRequest s;
   s.lines = std::move(lines);
   s.labels = std::move(labels);
   s.height = height;
@@ -108,25 +108,25 @@ TEST(BoxText, WhereTheBoxStands) {
   Lines tall(40, "line");
   const LayoutCase cases[] = {
           // 0 0: sized to the text. "Continue?" over Yes No: the button row's 12 columns.
-      {"sized to the text", Spec({"Continue?"}, {"Yes", "No"}), 33, 10, 48, 15, 1, 13, 1, ""},
-      {"sizes as asked", Spec({"Go"}, {"OK"}, 10, 40), 21, 8, 60, 17, 5, 15, 1, ""},
-      {"a size too small grows to its buttons", Spec({"Go"}, {"Yes", "No"}, 0, 6), 33, 10, 48, 15, 1, 13, 1, ""},
+      {"sized to the text", Request({"Continue?"}, {"Yes", "No"}), 33, 10, 48, 15, 1, 13, 1, ""},
+      {"sizes as asked", Request({"Go"}, {"OK"}, 10, 40), 21, 8, 60, 17, 5, 15, 1, ""},
+      {"a size too small grows to its buttons", Request({"Go"}, {"Yes", "No"}, 0, 6), 33, 10, 48, 15, 1, 13, 1, ""},
       // A paragraph wraps at 76 columns and is shown whole.
-      {"long text wraps", Spec({words}, {"OK"}), 1, 8, 80, 16, 4, 14, 4, ""},
-      {"a word longer than a line is cut", Spec({para}, {}), 1, 10, 80, 15, 4, 0, 4, ""},
+      {"long text wraps", Request({words}, {"OK"}), 1, 8, 80, 16, 4, 14, 4, ""},
+      {"a word longer than a line is cut", Request({para}, {}), 1, 10, 80, 15, 4, 0, 4, ""},
       // Taller than the screen: the text scrolls in the rows there are, 24 at
       // most, so that an 80x24 terminal shows the whole box.
-      {"tall text scrolls", Spec(tall, {"OK"}), 36, 1, 44, 24, 19, 22, 40, ""},
-      {"a height larger than the screen", Spec({"Go"}, {"OK"}, 99, 0), 36, 1, 44, 24, 19, 22, 1, ""},
+      {"tall text scrolls", Request(tall, {"OK"}), 36, 1, 44, 24, 19, 22, 40, ""},
+      {"a height larger than the screen", Request({"Go"}, {"OK"}, 99, 0), 36, 1, 44, 24, 19, 22, 1, ""},
       // A title widens the box; one wider than the screen is cut inside the corners.
-      {"the title widens the box", Spec({"Go"}, {"OK"}, 0, 0, "A longer title"), 31, 10, 50, 15, 1, 13, 1,
+      {"the title widens the box", Request({"Go"}, {"OK"}, 0, 0, "A longer title"), 31, 10, 50, 15, 1, 13, 1,
        "A longer title"},
-      {"a title wider than the box is cut", Spec({"Go"}, {"OK"}, 0, 20, std::string(30, 'T')), 31, 10, 50, 15, 1,
+      {"a title wider than the box is cut", Request({"Go"}, {"OK"}, 0, 20, std::string(30, 'T')), 31, 10, 50, 15, 1,
        13, 1, std::string(16, 'T')},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const BoxLayout b = LayoutBox(c.spec);
+    const BoxLayout b = LayoutBox(c.request);
     EXPECT_EQ(b.left, c.left);
     EXPECT_EQ(b.top, c.top);
     EXPECT_EQ(b.right, c.right);
@@ -142,7 +142,7 @@ TEST(BoxText, WhereTheBoxStands) {
 }
 
 TEST(BoxText, BackTitleRowIsLeftFree) {
-  BoxSpec s = Spec(Lines(40, "x"), {"OK"});
+  BoxRequest s = Request(Lines(40, "x"), {"OK"});
   s.backtitle = true;
   const BoxLayout b = LayoutBox(s);
   EXPECT_EQ(b.top, 2);
