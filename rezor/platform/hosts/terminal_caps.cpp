@@ -217,10 +217,22 @@ TerminalCaps CapsFromEntry(std::string_view term, const TerminfoEntry* entry, co
 }
 
 TerminalCaps CapsFromEnvironment() {
+  // The start asks twice (is the terminal usable, then the host): the database is
+  // read once for the same TERM and COLORTERM.
+  static std::string last_term, last_colorterm;
+  static TerminalCaps last;
+  static bool have = false;
   const char* term = std::getenv("TERM");
+  const char* colorterm = std::getenv("COLORTERM");
+  if (have && last_term == (term ? term : "") && last_colorterm == (colorterm ? colorterm : ""))
+    return last;
   TerminfoEntry entry;
   const bool found = ReadTerminfo(term, entry);
-  return CapsFromEntry(term ? term : "", found ? &entry : nullptr, std::getenv("COLORTERM"));
+  last = CapsFromEntry(term ? term : "", found ? &entry : nullptr, colorterm);
+  last_term = term ? term : "";
+  last_colorterm = colorterm ? colorterm : "";
+  have = true;
+  return last;
 }
 
 std::string DescribeCaps(const TerminalCaps& c) {
