@@ -488,7 +488,7 @@ TerminalModes PtySession::Modes() const {
   return m;
 }
 
-std::size_t PtySession::Unread() const {
+std::size_t PtySession::UnreadOutput() const {
   int n = 0;
   if (::ioctl(master_, FIONREAD, &n) != 0 || n < 0) return 0;
   return static_cast<std::size_t>(n);

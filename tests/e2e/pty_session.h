@@ -150,7 +150,7 @@ class PtySession {
   // --- a terminal that stops reading: nothing below reads the program's output ---
   // Bytes the program wrote that wait unread (as far as the pseudo-terminal's
   // line discipline counts them: at most about 4 KB; more waits behind them).
-  std::size_t Unread() const;
+  std::size_t UnreadOutput() const;
   // Until no process of the program's is runnable (false on the time-out).
   bool WaitIdle(int timeout_ms = 5000);
   // Until the program ends: its exit code as WaitExit gives it, -1 when still

@@ -421,7 +421,7 @@ TEST(ReliabilityE2E, ATerminalThatStopsReadingStillLetsTheProgramEnd) {
         s.Resize(i % 2 ? 100 : 90, i % 2 ? 30 : 28);
         ASSERT_TRUE(s.WaitIdle());
       }
-      ASSERT_GE(s.Unread(), 4000u) << "the pseudo-terminal did not fill";
+      ASSERT_GE(s.UnreadOutput(), 4000u) << "the pseudo-terminal did not fill";
       way.send(s);
       EXPECT_EQ(s.WaitExitUnread(8000), way.code);
       if (s.running()) s.Signal(SIGKILL);
